@@ -1,0 +1,119 @@
+#pragma once
+// A scene owns its objects, its single-instance registry, the timers and step sequences of
+// its components, and runs one frame of behaviour at a time. Loading a scene replaces the
+// previous one (see Engine). Scene::Current() is the scene whose frame is running or that was
+// made most recently; single-instance accessors and Time read it.
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/game_object.h"
+#include "platform/geometry.h"
+
+namespace brenvik {
+
+class Scene {
+public:
+    // The scene becomes current. Without a clock it uses one of its own.
+    explicit Scene(std::string name = "", Clock* clock = nullptr);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+    const std::string& name() const { return name_; }
+    Clock& clock() { return *clock_; }
+
+    // The reference canvas roots are laid out in (canvas units, y up).
+    Vector2 canvasSize() const { return canvasSize_; }
+    void SetCanvasSize(Vector2 size) { canvasSize_ = size; }
+
+    // A new active object with a RectTransform, under parent (a root when nullptr).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // First root-down match of a name path; the first segment names a root object.
+    GameObject* Find(std::string_view path) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : roots_)
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Single-instance registry (see SingletonComponent).
+    Component* RegisteredInstance(std::type_index type) const;
+    void RegisterInstance(std::type_index type, Component* c) { instances_[type] = c; }
+    void UnregisterInstance(std::type_index type) { instances_.erase(type); }
+
+    // One frame of behaviour at the clock's current time: Start for new components, Update,
+    // due timers, step sequences, LateUpdate, then objects destroyed during the frame are freed.
+    void Update();
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    // Destroys every object now (hooks run), as when the scene is unloaded.
+    void Clear();
+
+    // Used by Component.
+    TaskId AddTimer(Component* owner, std::function<void()> fn, double delay, double period);
+    void CancelTimer(TaskId id);
+    void CancelTimers(const Component* owner);
+    bool HasTimers(const Component* owner) const;
+    TaskId AddSequence(Component* owner, Sequence seq);
+    void StopSequence(TaskId id);
+    void StopSequences(const Component* owner);
+    size_t runningSequences() const;
+    size_t pendingTimers() const;
+
+    // Used by GameObject.
+    void OnComponentAdded(Component* c);
+    void OnRootChanged(GameObject* obj, bool isRoot);
+    void OnObjectDestroyed(GameObject* obj);
+
+private:
+    struct Timer {
+        TaskId id;
+        Component* owner;
+        double due;
+        double period;  // 0: once
+        std::function<void()> fn;
+    };
+    struct Running {
+        TaskId id;
+        Component* owner;
+        Sequence seq;
+    };
+    void RunTimers();
+    void RunSequences();
+    void FlushDestroyed();
+
+    std::string name_;
+    std::unique_ptr<Clock> ownClock_;
+    Clock* clock_;
+    Vector2 canvasSize_{1080, 1920};
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> destroyedObjects_;
+    std::map<std::type_index, Component*> instances_;
+    std::vector<Timer> timers_;
+    std::vector<std::unique_ptr<Running>> sequences_;
+    TaskId nextTask_ = 1;
+    bool clearing_ = false;
+};
+
+}  // namespace brenvik
