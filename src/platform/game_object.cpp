@@ -211,6 +211,7 @@ void GameObject::Destroy(Component* component) {
     component->scene().CancelTimers(component);
     component->scene().StopSequences(component);
     if (component->awoken_) component->OnDestroy();
+    component->scene().OnComponentDestroyed(component);
 }
 
 }  // namespace brenvik

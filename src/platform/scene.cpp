@@ -237,7 +237,32 @@ void Scene::RunSequences() {
 
 // ---- destruction ----
 
+// Components destroyed on their own (their object lives on) are freed here, after every loop
+// that might be iterating over them has finished.
+void Scene::FreeDestroyedComponents() {
+    if (destroyedComponents_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(destroyedComponents_);
+    auto isGone = [&](const Component* c) { return std::find(batch.begin(), batch.end(), c) != batch.end(); };
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                    [&](const auto& r) { return !r->owner; }),
+                     sequences_.end());
+    components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
+    for (auto it = instances_.begin(); it != instances_.end();)
+        it = isGone(it->second) ? instances_.erase(it) : std::next(it);
+    for (Component* c : batch) {
+        auto& list = c->owner_->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                   list.end());
+    }
+}
+
 void Scene::FlushDestroyed() {
+    // A component destroyed inside an object that is destroyed too goes with its object.
+    destroyedComponents_.erase(std::remove_if(destroyedComponents_.begin(), destroyedComponents_.end(),
+                                              [](const Component* c) { return c->owner_->destroyed_; }),
+                               destroyedComponents_.end());
+    FreeDestroyedComponents();
     while (!destroyedObjects_.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(destroyedObjects_);
@@ -261,6 +286,9 @@ void Scene::FlushDestroyed() {
             return std::find(batch.begin(), batch.end(), &c->gameObject()) != batch.end();
         };
         components_.erase(std::remove_if(components_.begin(), components_.end(), isGone), components_.end());
+        destroyedComponents_.erase(
+            std::remove_if(destroyedComponents_.begin(), destroyedComponents_.end(), isGone),
+            destroyedComponents_.end());
         for (auto& [type, inst] : instances_)
             if (inst && isGone(inst)) inst = nullptr;
         for (auto it = instances_.begin(); it != instances_.end();)

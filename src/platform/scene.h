@@ -83,6 +83,7 @@ public:
     void OnComponentAdded(Component* c);
     void OnRootChanged(GameObject* obj, bool isRoot);
     void OnObjectDestroyed(GameObject* obj);
+    void OnComponentDestroyed(Component* c) { destroyedComponents_.push_back(c); }
 
 private:
     struct Timer {
@@ -100,6 +101,7 @@ private:
     void RunTimers();
     void RunSequences();
     void FlushDestroyed();
+    void FreeDestroyedComponents();
 
     std::string name_;
     std::unique_ptr<Clock> ownClock_;
@@ -109,6 +111,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
     std::vector<GameObject*> destroyedObjects_;
+    std::vector<Component*> destroyedComponents_;  // removed from live objects
     std::map<std::type_index, Component*> instances_;
     std::vector<Timer> timers_;
     std::vector<std::unique_ptr<Running>> sequences_;

@@ -231,3 +231,22 @@ TEST(Singletons, FirstRegisteredStaysAndLookupFindsUnregistered) {
 }
 
 }  // namespace
+
+TEST(SceneGraph, ADestroyedComponentIsFreedAtTheEndOfTheFrameAndItsObjectLivesOn) {
+    Scene scene;
+    GameObject& obj = scene.CreateObject("obj");
+    struct Probe : Component {
+        bool* freed = nullptr;
+        ~Probe() override { *freed = true; }
+    };
+    bool freed = false;
+    auto& probe = obj.AddComponent<Probe>();
+    probe.freed = &freed;
+    GameObject::Destroy(&probe);
+    EXPECT_EQ(obj.GetComponent<Probe>(), nullptr);
+    EXPECT_FALSE(freed);
+    RunFrames(scene, 1);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(obj.components().size(), 1u);  // the transform stays
+    EXPECT_EQ(scene.objectCount(), 1u);
+}

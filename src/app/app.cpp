@@ -1,0 +1,163 @@
+#include "app/app.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "app/game_scene.h"
+#include "app/launch_scene.h"
+#include "app/script_driver.h"
+#include "platform/app_paths.h"
+#include "platform/asset_paths.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+
+namespace brenvik {
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto wv = ScriptDriver::ParseInt(text.substr(0, x));
+    auto hv = ScriptDriver::ParseInt(text.substr(x + 1));
+    if (!wv || !hv || *wv < 64 || *hv < 64 || *wv > 8192 || *hv > 8192) return false;
+    w = *wv;
+    h = *hv;
+    return true;
+}
+
+}  // namespace
+
+std::string AppUsage() {
+    return "usage: brenvik [--software] [--assets DIR] [--data-dir DIR] [--size WxH]\n"
+           "       brenvik --headless [--assets DIR] [--data-dir DIR] [--size WxH] [--frame-budget N]\n"
+           "               --script FILE|-\n";
+}
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(v)) return std::nullopt;
+            o.assetRoots.push_back(v);
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--frame-budget") {
+            if (!value(v)) return std::nullopt;
+            auto n = ScriptDriver::ParseInt(v);
+            if (!n || *n <= 0) {
+                *error = "--frame-budget wants a positive number of frames";
+                return std::nullopt;
+            }
+            o.frameBudget = *n;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, o.width, o.height)) {
+                *error = "--size wants WxH, for example 1080x1920";
+                return std::nullopt;
+            }
+        } else {
+            *error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.script.empty()) {
+        *error = "--headless needs --script FILE (or - for standard input)";
+        return std::nullopt;
+    }
+    if (!o.headless && !o.script.empty()) {
+        *error = "--script runs only with --headless";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int RunApp(const AppOptions& options) {
+    if (!options.dataDir.empty()) AppPaths::SetDataDir(options.dataDir);
+    AppPaths::SetAppVersion(BRENVIK_VERSION);
+    if (!options.assetRoots.empty())
+        AssetPaths::SetRoots(options.assetRoots);
+    else
+        AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
+
+    EngineOptions eo;
+    eo.headless = options.headless;
+    // A broken GPU driver cannot be recovered from once the window exists, so the choice of
+    // software drawing is made before: the switch, or the "software" setting.
+    eo.software = options.software || SettingsStore::Shared().GetString("software") == "1";
+    eo.width = options.width ? options.width : (options.headless ? 1080 : 540);
+    eo.height = options.height ? options.height : (options.headless ? 1920 : 960);
+    if (eo.software && !eo.headless) SDL_setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    if (eo.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "brenvik: cannot open a window (" << SDL_GetError()
+                  << "); run it with --headless --script FILE\n";
+        return 2;
+    }
+    int status = 0;
+    {
+        Engine engine(eo);
+        std::string error;
+        if (!engine.Init(&error)) {
+            std::cerr << "brenvik: cannot open a window (" << error
+                      << "); to play without a display, run it with --headless --script FILE\n";
+            SDL_Quit();
+            return 2;
+        }
+        Audio::Shared().Open();
+        engine.RegisterScene(kLaunchSceneName, BuildLaunchScene);
+        engine.RegisterScene(kGameSceneName, BuildGameScene);
+        engine.LoadScene(kLaunchSceneName);
+
+        if (options.headless) {
+            ScriptDriver driver(engine);
+            RegisterGameSceneCommands(driver);
+            if (options.frameBudget > 0) driver.SetFrameBudget(options.frameBudget);
+            if (options.script == "-") {
+                status = driver.Run(std::cin, std::cout);
+            } else {
+                std::ifstream in(options.script);
+                if (!in) {
+                    std::cerr << "brenvik: cannot read script " << options.script << "\n";
+                    status = 2;
+                } else {
+                    status = driver.Run(in, std::cout);
+                }
+            }
+        } else {
+            status = engine.Run();
+        }
+        if (!engine.quitting()) engine.Quit();
+        Audio::Shared().Close();
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace brenvik

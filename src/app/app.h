@@ -1,0 +1,29 @@
+#pragma once
+// The game's entry point behind main(): command-line options, the engine, the scenes and,
+// headless, the script driver.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brenvik {
+
+struct AppOptions {
+    bool headless = false;
+    bool software = false;
+    std::string script;  // file, or "-" for standard input
+    std::vector<std::filesystem::path> assetRoots;
+    std::filesystem::path dataDir;
+    int width = 0, height = 0;  // 0: 540x960 in a window, 1080x1920 headless
+    bool help = false;
+    long long frameBudget = 0;  // 0: the driver's default
+};
+
+// Parses argv; nullopt with a message in *error on a bad option.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error);
+std::string AppUsage();
+
+// Runs the game as the options say; returns the process exit status.
+int RunApp(const AppOptions& options);
+
+}  // namespace brenvik

@@ -1,0 +1,213 @@
+#include "app/script_driver.h"
+
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/rect_transform.h"
+
+namespace brenvik {
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string PathOf(const GameObject& obj) {
+    std::string path = obj.name();
+    for (const GameObject* p = obj.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+// True when name is the object's name or a trailing part of its name path.
+bool NameMatches(const GameObject& obj, const std::string& name) {
+    if (obj.name() == name) return true;
+    std::string path = PathOf(obj);
+    return path == name || (path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                            path[path.size() - name.size() - 1] == '/');
+}
+
+bool IsSelfOrDescendant(const GameObject* obj, const GameObject* ancestor) {
+    for (; obj; obj = obj->parent())
+        if (obj == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine) : engine_(engine) {
+    // Frames are drawn only when a screenshot asks for one; nothing else looks at them.
+    engine_.SetDrawEveryFrame(false);
+    AddBuiltins();
+}
+
+void ScriptDriver::AddCommand(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
+
+void ScriptDriver::AddStateWriter(StateWriter writer) { stateWriters_.push_back(std::move(writer)); }
+
+std::optional<double> ScriptDriver::ParseNumber(const std::string& text) {
+    try {
+        size_t used = 0;
+        double v = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(v)) return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> ScriptDriver::ParseInt(const std::string& text) {
+    try {
+        size_t used = 0;
+        long v = std::stol(text, &used);
+        if (used != text.size() || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return static_cast<int>(v);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> ScriptDriver::Tick(double seconds) {
+    if (seconds < 0) return "tick needs a time of 0 or more seconds";
+    const double step = engine_.clock().fixedStep();
+    const long long frames = std::llround(seconds / step);
+    for (long long i = 0; i < frames && !engine_.quitting(); ++i) {
+        if (framesRun_ >= frameBudget_) {
+            budgetExceeded_ = true;
+            return "frame budget of " + std::to_string(frameBudget_) + " frames exhausted";
+        }
+        engine_.Step(step);
+        ++framesRun_;
+    }
+    return std::nullopt;
+}
+
+Json ScriptDriver::State() const {
+    Json state = Json::object();
+    state["frame"] = engine_.clock().frameCount();
+    state["time"] = std::round(engine_.clock().time() * 1000.0) / 1000.0;
+    state["scene"] = engine_.sceneName();
+    state["screen"] = "";
+    state["popups"] = Json::array();
+    for (const StateWriter& w : stateWriters_) {
+        if (engine_.scene()) Scene::SetCurrent(engine_.scene());
+        w(state);
+    }
+    return state;
+}
+
+void ScriptDriver::AddBuiltins() {
+    AddCommand("tick", [this](const Args& a) -> std::optional<std::string> {
+        if (a.size() != 1) return "usage: tick SECONDS";
+        auto s = ParseNumber(a[0]);
+        if (!s) return "tick: not a number: " + a[0];
+        return Tick(*s);
+    });
+    auto pointer = [this](void (Engine::*fn)(Vector2), const char* name) {
+        return [this, fn, name](const Args& a) -> std::optional<std::string> {
+            if (a.size() != 2) return std::string("usage: ") + name + " X Y";
+            auto x = ParseNumber(a[0]), y = ParseNumber(a[1]);
+            if (!x || !y) return std::string(name) + ": not a position";
+            (engine_.*fn)({static_cast<float>(*x), static_cast<float>(*y)});
+            return std::nullopt;
+        };
+    };
+    AddCommand("down", pointer(&Engine::PointerDown, "down"));
+    AddCommand("move", pointer(&Engine::PointerMove, "move"));
+    AddCommand("up", pointer(&Engine::PointerUp, "up"));
+    AddCommand("key", [this](const Args& a) -> std::optional<std::string> {
+        if (a.size() != 1 || a[0] != "back") return "usage: key back";
+        engine_.BackKey();
+        return std::nullopt;
+    });
+    AddCommand("pause", [this](const Args&) -> std::optional<std::string> {
+        engine_.Pause(true);
+        return std::nullopt;
+    });
+    AddCommand("resume", [this](const Args&) -> std::optional<std::string> {
+        engine_.Pause(false);
+        return std::nullopt;
+    });
+    AddCommand("quit", [this](const Args&) -> std::optional<std::string> {
+        engine_.Quit();
+        quit_ = true;
+        return std::nullopt;
+    });
+    AddCommand("tap", [this](const Args& a) -> std::optional<std::string> {
+        if (a.size() != 1) return "usage: tap NAME";
+        Scene* scene = engine_.scene();
+        if (!scene) return "no scene loaded";
+        Button* target = nullptr;
+        for (Button* b : scene->FindObjectsOfType<Button>())
+            if (b->isActiveAndEnabled() && NameMatches(b->gameObject(), a[0])) {
+                target = b;
+                break;
+            }
+        if (!target) return "no active button named " + a[0];
+        if (!target->IsInteractable()) return "button " + a[0] + " is not interactable";
+        Vector2 centre = engine_.mapping().CanvasToScreen(
+            target->transform().WorldMatrix().Apply(target->transform().rect().center()));
+        EventSystem* es = engine_.eventSystem();
+        GameObject* top = es ? es->RaycastTop(centre) : nullptr;
+        if (!IsSelfOrDescendant(top, &target->gameObject()))
+            return "button " + a[0] + " is covered by " + (top ? PathOf(*top) : std::string("nothing hit"));
+        engine_.PointerDown(centre);
+        engine_.PointerUp(centre);
+        return std::nullopt;
+    });
+    AddCommand("state", [this](const Args&) -> std::optional<std::string> {
+        *out_ << State().dump() << std::endl;
+        return std::nullopt;
+    });
+    AddCommand("screenshot", [this](const Args& a) -> std::optional<std::string> {
+        if (a.size() != 1) return "usage: screenshot FILE";
+        engine_.Draw();
+        if (!engine_.SaveScreenshot(a[0])) return "cannot write screenshot " + a[0];
+        return std::nullopt;
+    });
+}
+
+bool ScriptDriver::Execute(const std::string& rawLine, std::ostream& out) {
+    out_ = &out;
+    std::string line = rawLine.substr(0, rawLine.find('#'));
+    Args words = SplitWords(line);
+    if (words.empty()) return true;
+    if (quit_) {
+        out << Json{{"error", "the game has quit; ignored: " + words[0]}}.dump() << std::endl;
+        return false;
+    }
+    auto it = commands_.find(words[0]);
+    std::optional<std::string> error;
+    if (it == commands_.end()) {
+        error = "unknown command: " + words[0];
+    } else {
+        Args args(words.begin() + 1, words.end());
+        if (engine_.scene()) Scene::SetCurrent(engine_.scene());
+        error = it->second(args);
+    }
+    if (error) {
+        out << Json{{"error", *error}}.dump() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+int ScriptDriver::Run(std::istream& in, std::ostream& out) {
+    bool ok = true;
+    for (std::string line; std::getline(in, line);) {
+        ok = Execute(line, out) && ok;
+        if (budgetExceeded_) break;
+    }
+    if (!engine_.quitting()) engine_.Quit();
+    return ok ? 0 : 1;
+}
+
+}  // namespace brenvik

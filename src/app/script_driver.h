@@ -1,0 +1,66 @@
+#pragma once
+// The headless script driver: reads one command per line and drives the real game through
+// the engine, the same input path as a player's finger. `#` starts a comment. A command that is
+// unknown or cannot be carried out prints {"error": "..."} and the run goes on; Run returns 1
+// when any error was printed.
+//
+// Subsystems add their own commands and `state` keys through AddCommand / AddStateWriter, so
+// the driver itself knows only the engine.
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/json_reader.h"
+
+namespace brenvik {
+
+class Engine;
+
+class ScriptDriver {
+public:
+    using Args = std::vector<std::string>;
+    // Carries out a command; returns an error text when it cannot.
+    using Command = std::function<std::optional<std::string>(const Args& args)>;
+    // Adds keys to the `state` object.
+    using StateWriter = std::function<void(Json& state)>;
+
+    explicit ScriptDriver(Engine& engine);
+
+    void AddCommand(const std::string& name, Command command);
+    void AddStateWriter(StateWriter writer);
+
+    // Runs every line of in; writes answers to out. Returns the exit status.
+    int Run(std::istream& in, std::ostream& out);
+    // Runs one line; false when it printed an error.
+    bool Execute(const std::string& line, std::ostream& out);
+
+    Json State() const;
+    Engine& engine() { return engine_; }
+
+    // A run stops with an error once this many frames have passed (a hung script fails
+    // instead of running for ever).
+    void SetFrameBudget(long long frames) { frameBudget_ = frames; }
+    // Advances whole frames; error text when the budget is exhausted.
+    std::optional<std::string> Tick(double seconds);
+    bool budgetExceeded() const { return budgetExceeded_; }
+
+    // Argument helpers for commands.
+    static std::optional<double> ParseNumber(const std::string& text);
+    static std::optional<int> ParseInt(const std::string& text);
+
+private:
+    void AddBuiltins();
+    Engine& engine_;
+    std::map<std::string, Command> commands_;
+    std::vector<StateWriter> stateWriters_;
+    long long frameBudget_ = 200000;
+    long long framesRun_ = 0;
+    bool budgetExceeded_ = false;
+    bool quit_ = false;
+    std::ostream* out_ = nullptr;  // where the running command answers
+};
+
+}  // namespace brenvik

@@ -1,0 +1,49 @@
+#include "platform/canvas_group.h"
+
+namespace brenvik {
+
+namespace {
+// Calls fn on every active group from obj upwards until one ignores its parents; fn returns
+// false to stop early.
+template <class Fn>
+void ForGroups(const GameObject& obj, Fn fn) {
+    for (const GameObject* o = &obj; o; o = o->parent()) {
+        bool stop = false;
+        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            if (!fn(*g)) return;
+            if (g->ignoreParentGroups) stop = true;
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroups::AlphaOf(const GameObject& obj) {
+    float alpha = 1;
+    ForGroups(obj, [&](const CanvasGroup& g) {
+        alpha *= g.alpha;
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroups::BlocksRaycasts(const GameObject& obj) {
+    bool blocks = true;
+    ForGroups(obj, [&](const CanvasGroup& g) {
+        if (!g.blocksRaycasts) blocks = false;
+        return blocks;
+    });
+    return blocks;
+}
+
+bool CanvasGroups::Interactable(const GameObject& obj) {
+    bool on = true;
+    ForGroups(obj, [&](const CanvasGroup& g) {
+        if (!g.interactable) on = false;
+        return on;
+    });
+    return on;
+}
+
+}  // namespace brenvik

@@ -1,0 +1,29 @@
+#pragma once
+// Group fader: sets the alpha of a whole subtree and whether it takes pointer events.
+//
+// Drawing multiplies `alpha` down the hierarchy (an ignoreParentGroups group starts afresh).
+// blocksRaycasts=false makes every graphic of the subtree invisible to hit tests;
+// interactable=false leaves hits alone but makes buttons, toggles and sliders inside ignore
+// them (Selectable::IsInteractable).
+#include "platform/game_object.h"
+
+namespace brenvik {
+
+class CanvasGroup : public Component {
+  public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+namespace CanvasGroups {
+// Product of the active groups' alpha from obj up to the first ignoreParentGroups group.
+float AlphaOf(const GameObject& obj);
+// False when an active group on obj's chain (up to ignoreParentGroups) has blocksRaycasts off.
+bool BlocksRaycasts(const GameObject& obj);
+// False when an active group on obj's chain (up to ignoreParentGroups) is not interactable.
+bool Interactable(const GameObject& obj);
+}  // namespace CanvasGroups
+
+}  // namespace brenvik

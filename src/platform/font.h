@@ -1,0 +1,98 @@
+#pragma once
+// Fonts: a family (regular and bold files) and its faces, one per (file, pixel size), each
+// with a glyph atlas texture that grows as new characters are drawn.
+//
+// Font::Default() is the game's font: Lato (Bold for bold text) when installed, else DejaVu
+// Sans, else whatever fontconfig offers for "sans". Faces are cached for the life of the
+// process and never freed while the process runs, so pointers to them stay valid.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/geometry.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace brenvik {
+
+class Texture;
+
+// One rasterised glyph; positions in pixels of its face, x right and y up from the pen
+// position on the baseline.
+struct Glyph {
+    float advance = 0;
+    bool blank = true;        // no visible pixels (space, control characters)
+    float left = 0, top = 0;  // top-left corner of the bitmap relative to the pen
+    int width = 0, height = 0;
+    Rect uv;  // normalised atlas rectangle (x, y = top-left)
+};
+
+class FontFace {
+  public:
+    FontFace(std::string file, int pixelSize, TTF_Font* font);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const std::string& file() const { return file_; }
+    int pixelSize() const { return pixelSize_; }
+    float ascent() const { return ascent_; }    // pixels above the baseline
+    float descent() const { return descent_; }  // pixels below the baseline (positive)
+    float lineHeight() const { return lineHeight_; }
+    // Advance of a code point in pixels (metrics only, nothing is rasterised).
+    float Advance(char32_t ch);
+    float Kerning(char32_t previous, char32_t ch);
+    // Rasterises into the atlas on first use. Changing atlas size bumps atlasGeneration().
+    const Glyph& GetGlyph(char32_t ch);
+    Texture* atlas() const { return atlas_.get(); }
+    // Grows when the atlas is enlarged (existing uvs change); meshes compare it to rebuild.
+    std::uint64_t atlasGeneration() const { return atlasGeneration_; }
+
+  private:
+    bool Pack(int w, int h, int& x, int& y);
+    void Grow();
+
+    std::string file_;
+    int pixelSize_;
+    TTF_Font* font_;
+    float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
+    std::unordered_map<char32_t, float> advances_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::unique_ptr<Texture> atlas_;
+    std::uint64_t atlasGeneration_ = 1;
+    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+};
+
+class Font {
+  public:
+    // A family from two files (bold may equal regular: bold is then synthesised).
+    Font(std::string regularFile, std::string boldFile);
+    // The game's default family (see above); nullptr only when no font at all is found.
+    static Font* Default();
+    // A family from one file (cached by path).
+    static Font* FromFile(const std::string& file);
+
+    const std::string& regularFile() const { return regular_; }
+    const std::string& boldFile() const { return bold_; }
+    // The face at a pixel size (clamped to 1..512); nullptr when the file cannot be opened.
+    FontFace* Face(bool bold, int pixelSize);
+
+    // Pixel size actually rasterised for an ideal size: the size itself when it is whole,
+    // otherwise the next step of a fixed ladder (about 9% apart) at or above it, so animated
+    // scales reuse a few faces.
+    static int RasterSize(float idealPixels);
+    // Size of the faces used for measuring text: layout is done at this size and scaled, so
+    // it does not depend on the screen.
+    static constexpr int kLayoutPixelSize = 128;
+
+  private:
+    std::string regular_, bold_;
+    std::map<std::pair<bool, int>, FontFace*> faces_;
+};
+
+// Finds a font file through fontconfig for a pattern such as "Lato:bold"; empty when none.
+std::string FindFontFile(const std::string& pattern);
+
+}  // namespace brenvik

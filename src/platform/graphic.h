@@ -1,0 +1,67 @@
+#pragma once
+// Base of everything drawn: a component that turns its RectTransform's rectangle into a mesh.
+//
+// The mesh is built in local space by OnPopulateMesh and cached; it is rebuilt before the next
+// draw (or GetMesh) only when it is dirty. Changing `color`, the rectangle's size or pivot,
+// the texture or the render scale marks it dirty automatically; subclasses whose own fields
+// change the mesh call SetVerticesDirty (or compare their fields in MeshInputsChanged).
+// Drawing multiplies every vertex colour by `tint` (button feedback) and the CanvasGroup alpha.
+#include "platform/game_object.h"
+#include "platform/geometry.h"
+#include "platform/mesh_builder.h"
+
+namespace brenvik {
+
+class Texture;
+
+class Graphic : public Component {
+  public:
+    Color color = Color::White();
+    // Whether pointer events can hit this graphic (see EventSystem).
+    bool raycastTarget = true;
+    // Multiplies the drawn colour without touching `color`; set by Selectable's colour tint.
+    Color tint = Color::White();
+
+    // The texture the mesh's uvs refer to; nullptr draws solid vertex colours.
+    virtual Texture* mainTexture() const { return nullptr; }
+
+    // Fills mb (already cleared) with the mesh in local space. The default is one quad over
+    // rect() in `color` with uvs (0,1) bottom-left .. (1,0) top-right.
+    virtual void OnPopulateMesh(MeshBuilder& mb);
+    // Forces a rebuild before the next draw.
+    void SetVerticesDirty() { dirty_ = true; }
+    void SetAllDirty() { dirty_ = true; }
+    bool verticesDirty() const { return dirty_; }
+    // The cached mesh, rebuilt first when dirty.
+    const MeshBuilder& GetMesh();
+
+    // Screen pixels per local unit at the last draw (1 before any); text rasterises at it.
+    float renderScale() const { return renderScale_; }
+    // Called by the renderer before GetMesh; marks dirty when a subclass cares (see
+    // RenderScaleMatters).
+    void SetRenderScale(float pixelsPerUnit);
+
+    // Hit test refinement in local space, after the rectangle test (a disc tests its circle).
+    virtual bool RaycastLocal(Vector2 /*localPoint*/) const { return true; }
+
+    // Raised after the mesh is rebuilt, with the builder, for components that post-process it.
+    // (Subclassing and overriding OnPopulateMesh is the usual way.)
+
+  protected:
+    // True when a subclass field that shapes the mesh changed since the last build. Called
+    // once per GetMesh; implementations compare against a snapshot taken in OnPopulateMesh.
+    virtual bool MeshInputsChanged() { return false; }
+    // Whether a change of render scale needs a rebuild (text: yes).
+    virtual bool RenderScaleMatters(float /*oldScale*/, float /*newScale*/) const { return false; }
+
+  private:
+    MeshBuilder mesh_;
+    bool dirty_ = true;
+    bool built_ = false;
+    Color builtColor_;
+    Rect builtRect_;
+    Texture* builtTexture_ = nullptr;
+    float renderScale_ = 1;
+};
+
+}  // namespace brenvik

@@ -1,0 +1,267 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/canvas_group.h"
+#include "platform/graphic.h"
+#include "platform/rect_mask.h"
+#include "platform/rect_transform.h"
+#include "platform/renderer.h"
+#include "platform/scene.h"
+
+namespace brenvik {
+
+namespace {
+
+// The first object from start upwards with an active handler of kind I.
+template <class I>
+GameObject* FindHandler(GameObject* start) {
+    for (GameObject* o = start; o; o = o->parent())
+        for (auto& c : o->components())
+            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
+// Calls fn on every active handler of kind I on obj. Returns whether there was one.
+template <class I, class Fn>
+bool Execute(GameObject* obj, Fn fn) {
+    if (!obj) return false;
+    std::vector<Component*> comps;
+    for (auto& c : obj->components()) comps.push_back(c.get());
+    bool any = false;
+    for (Component* c : comps) {
+        auto* h = dynamic_cast<I*>(c);
+        if (!h || !c->isActiveAndEnabled()) continue;
+        any = true;
+        fn(*h);
+    }
+    return any;
+}
+
+struct RaycastWalk {
+    Vector2 screen;
+    Vector2 canvas;
+    const ScreenMapping& mapping;
+    std::vector<Graphic*> hits;  // draw order
+
+    void Node(GameObject& obj, const Affine2D& parentWorld, bool blocks,
+              std::optional<PixelRect> clip) {
+        if (!obj.activeSelf() || obj.destroyed()) return;
+        RectTransform& rt = obj.transform();
+        const Affine2D world = parentWorld * rt.LocalMatrix();
+        for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : (blocks && g->blocksRaycasts);
+        }
+        for (RectMask* mask : obj.GetComponents<RectMask>()) {
+            if (!mask->enabled()) continue;
+            Rect r = rt.rect();
+            Vector2 corners[4] = {{r.xMin(), r.yMin()},
+                                  {r.xMin(), r.yMax()},
+                                  {r.xMax(), r.yMax()},
+                                  {r.xMax(), r.yMin()}};
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (Vector2 c : corners) {
+                Vector2 s = mapping.CanvasToScreen(world.Apply(c));
+                x0 = std::min(x0, s.x);
+                y0 = std::min(y0, s.y);
+                x1 = std::max(x1, s.x);
+                y1 = std::max(y1, s.y);
+            }
+            PixelRect box{static_cast<int>(std::floor(x0 - mask->padding + 0.5f)),
+                          static_cast<int>(std::floor(y0 - mask->padding + 0.5f)), 0, 0};
+            box.width = static_cast<int>(std::floor(x1 + mask->padding + 0.5f)) - box.x;
+            box.height = static_cast<int>(std::floor(y1 + mask->padding + 0.5f)) - box.y;
+            clip = clip ? PixelRect::Intersect(*clip, box) : box;
+        }
+        bool insideClip = !clip || (screen.x >= static_cast<float>(clip->x) &&
+                                    screen.x < static_cast<float>(clip->x + clip->width) &&
+                                    screen.y >= static_cast<float>(clip->y) &&
+                                    screen.y < static_cast<float>(clip->y + clip->height));
+        if (blocks && insideClip && std::fabs(world.Determinant()) > 1e-12f) {
+            Vector2 local = world.Inverse().Apply(canvas);
+            for (auto& c : obj.components()) {
+                auto* g = dynamic_cast<Graphic*>(c.get());
+                if (!g || !g->enabled() || !g->raycastTarget) continue;
+                if (rt.rect().Contains(local) && g->RaycastLocal(local)) hits.push_back(g);
+            }
+        }
+        for (GameObject* child : obj.children()) Node(*child, world, blocks, clip);
+    }
+};
+
+bool Contains(const GameObject& root, const GameObject* target) {
+    if (&root == target) return true;
+    for (GameObject* c : root.children())
+        if (Contains(*c, target)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPx) const {
+    RaycastWalk walk{screenPx, mapping_.ScreenToCanvas(screenPx), mapping_, {}};
+    std::vector<GameObject*> roots = gameObject().scene().roots();
+    for (GameObject* root : roots) walk.Node(*root, Affine2D{}, true, std::nullopt);
+    std::reverse(walk.hits.begin(), walk.hits.end());
+    return walk.hits;
+}
+
+GameObject* EventSystem::RaycastTop(Vector2 screenPx) const {
+    auto hits = RaycastAll(screenPx);
+    return hits.empty() ? nullptr : &hits.front()->gameObject();
+}
+
+bool EventSystem::Alive(const GameObject* obj) const {
+    if (!obj) return false;
+    for (GameObject* root : gameObject().scene().roots())
+        if (Contains(*root, obj)) return !obj->destroyed();
+    return false;
+}
+
+EventSystem::PointerState& EventSystem::State(int pointerId) {
+    for (auto& s : pointers_)
+        if (s.id == pointerId) return s;
+    pointers_.push_back({});
+    pointers_.back().id = pointerId;
+    pointers_.back().data.pointerId = pointerId;
+    return pointers_.back();
+}
+
+bool EventSystem::IsPointerDown(int pointerId) const {
+    for (auto& s : pointers_)
+        if (s.id == pointerId) return s.down;
+    return false;
+}
+
+void EventSystem::Fill(PointerState& s, Vector2 screenPx) {
+    PointerEventData& d = s.data;
+    d.delta = screenPx - d.position;
+    d.position = screenPx;
+    d.canvasPosition = mapping_.ScreenToCanvas(screenPx);
+    d.mapping = mapping_;
+    d.scrollDelta = {};
+    // Objects freed since the last event must not be reached through stale pointers.
+    if (!Alive(d.pointerPress)) d.pointerPress = nullptr;
+    if (!Alive(d.rawPointerPress)) d.rawPointerPress = nullptr;
+    if (!Alive(d.pointerDrag)) d.pointerDrag = nullptr;
+    if (!Alive(d.pointerEnter)) d.pointerEnter = nullptr;
+    s.hovered.erase(std::remove_if(s.hovered.begin(), s.hovered.end(),
+                                   [&](GameObject* o) { return !Alive(o); }),
+                    s.hovered.end());
+    d.pointerCurrentRaycast = RaycastTop(screenPx);
+}
+
+void EventSystem::UpdateHover(PointerState& s, GameObject* target) {
+    std::vector<GameObject*> chain;
+    for (GameObject* o = target; o; o = o->parent()) chain.push_back(o);
+    auto has = [](const std::vector<GameObject*>& v, GameObject* o) {
+        return std::find(v.begin(), v.end(), o) != v.end();
+    };
+    std::vector<GameObject*> old = s.hovered;
+    s.hovered = chain;
+    s.data.pointerEnter = target;
+    for (GameObject* o : old)
+        if (!has(chain, o))
+            Execute<IPointerExitHandler>(o,
+                                         [&](IPointerExitHandler& h) { h.OnPointerExit(s.data); });
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (!has(old, *it))
+            Execute<IPointerEnterHandler>(
+                *it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(s.data); });
+}
+
+void EventSystem::PointerDown(Vector2 screenPx, int pointerId) {
+    if (State(pointerId).down) PointerUp(screenPx, pointerId);  // a lost release
+    PointerState& s = State(pointerId);
+    Fill(s, screenPx);
+    PointerEventData& d = s.data;
+    GameObject* hit = d.pointerCurrentRaycast;
+    UpdateHover(s, hit);
+    s.down = true;
+    d.delta = {};
+    d.pressPosition = screenPx;
+    d.rawPointerPress = hit;
+    d.eligibleForClick = true;
+    d.dragging = false;
+    d.pointerDrag = FindHandler<IDragHandler>(hit);
+    GameObject* press = FindHandler<IPointerDownHandler>(hit);
+    d.pointerPress = press ? press : FindHandler<IPointerClickHandler>(hit);
+    if (press)
+        Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+}
+
+void EventSystem::PointerMove(Vector2 screenPx, int pointerId) {
+    PointerState& s = State(pointerId);
+    Fill(s, screenPx);
+    PointerEventData& d = s.data;
+    UpdateHover(s, d.pointerCurrentRaycast);
+    if (!s.down || !d.pointerDrag) return;
+    if (!d.dragging && Vector2::Distance(screenPx, d.pressPosition) >= dragThreshold) {
+        d.dragging = true;
+        Execute<IBeginDragHandler>(d.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+    }
+    if (!d.dragging || !d.pointerDrag) return;
+    if (d.pointerPress != d.pointerDrag) {
+        // Dragging something else (a scroll view under a button) cancels the press.
+        GameObject* press = d.pointerPress;
+        d.eligibleForClick = false;
+        d.pointerPress = nullptr;
+        d.rawPointerPress = nullptr;
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    }
+    Execute<IDragHandler>(d.pointerDrag, [&](IDragHandler& h) { h.OnDrag(d); });
+}
+
+void EventSystem::PointerUp(Vector2 screenPx, int pointerId) {
+    PointerState& s = State(pointerId);
+    Fill(s, screenPx);
+    PointerEventData& d = s.data;
+    if (!s.down) {
+        UpdateHover(s, d.pointerCurrentRaycast);
+        return;
+    }
+    s.down = false;
+    GameObject* press = d.pointerPress;
+    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    GameObject* clickHandler = FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast);
+    if (press && press == clickHandler && d.eligibleForClick && Alive(press))
+        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    if (d.pointerDrag && d.dragging && Alive(d.pointerDrag))
+        Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    d.pointerPress = d.rawPointerPress = d.pointerDrag = nullptr;
+    d.dragging = false;
+    d.eligibleForClick = false;
+    // A mouse keeps hovering; a lifted finger leaves everything.
+    UpdateHover(s, pointerId == 0 ? d.pointerCurrentRaycast : nullptr);
+}
+
+void EventSystem::Scroll(Vector2 screenPx, Vector2 wheelDelta) {
+    PointerState& s = State(0);
+    Fill(s, screenPx);
+    s.data.scrollDelta = wheelDelta;
+    GameObject* target = FindHandler<IScrollHandler>(s.data.pointerCurrentRaycast);
+    Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(s.data); });
+}
+
+void EventSystem::BackPressed() {
+    backDown_ = true;
+    onBackPressed.Invoke();
+}
+
+std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                          Vector2 screenPx,
+                                                          const ScreenMapping& mapping) {
+    Affine2D m = rect.WorldMatrix();
+    if (std::fabs(m.Determinant()) < 1e-12f) return std::nullopt;
+    return m.Inverse().Apply(mapping.ScreenToCanvas(screenPx));
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPx,
+                                  const ScreenMapping& mapping) {
+    auto local = ScreenPointToLocalPointInRectangle(rect, screenPx, mapping);
+    return local && rect.rect().Contains(*local);
+}
+
+}  // namespace brenvik

@@ -1,0 +1,163 @@
+#include "platform/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "platform/log.h"
+
+namespace brenvik {
+
+namespace {
+// Live textures, so a renderer going away can drop its copies from all of them.
+std::vector<Texture*>& LiveTextures() {
+    static std::vector<Texture*> live;
+    return live;
+}
+
+SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+std::map<std::string, std::shared_ptr<Texture>>& PathCache() {
+    static std::map<std::string, std::shared_ptr<Texture>> cache;
+    return cache;
+}
+
+void EnsureImageInit() {
+    static bool done = false;
+    if (!done) {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        done = true;
+    }
+}
+}  // namespace
+
+Texture::Texture(SDL_Surface* surface, bool linearFilter)
+    : surface_(ToRgba(surface)), linearFilter_(linearFilter) {
+    if (!surface_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    LiveTextures().push_back(this);
+}
+
+Texture::~Texture() {
+    auto& live = LiveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (Copy& c : copies_) SDL_DestroyTexture(c.texture);
+    SDL_FreeSurface(surface_);
+}
+
+int Texture::width() const {
+    return surface_ ? surface_->w : 0;
+}
+int Texture::height() const {
+    return surface_ ? surface_->h : 0;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    const std::uint8_t* p = row + x * 4;
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Texture::ReplaceSurface(SDL_Surface* surface) {
+    SDL_Surface* s = ToRgba(surface);
+    if (!s) return;
+    SDL_FreeSurface(surface_);
+    surface_ = s;
+    // Size may differ: the GPU copies cannot be updated in place.
+    for (Copy& c : copies_) SDL_DestroyTexture(c.texture);
+    copies_.clear();
+    MarkModified();
+}
+
+SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer) {
+    for (Copy& c : copies_) {
+        if (c.renderer != renderer) continue;
+        if (c.version != version_) {
+            Upload(c.texture);
+            c.version = version_;
+        }
+        return c.texture;
+    }
+    // ARGB8888 is what SDL's software blitters have fast paths for (and GPUs take it too).
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       surface_->w, surface_->h);
+    if (!t) {
+        Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    Upload(t);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, linearFilter_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    copies_.push_back({renderer, t, version_});
+    return t;
+}
+
+void Texture::Upload(SDL_Texture* texture) const {
+    std::vector<std::uint8_t> argb(static_cast<size_t>(surface_->w) *
+                                   static_cast<size_t>(surface_->h) * 4);
+    SDL_ConvertPixels(surface_->w, surface_->h, SDL_PIXELFORMAT_RGBA32, surface_->pixels,
+                      surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), surface_->w * 4);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), surface_->w * 4);
+}
+
+void Texture::ForgetRenderer(SDL_Renderer* renderer) {
+    for (Texture* t : LiveTextures()) {
+        auto& copies = t->copies_;
+        for (Copy& c : copies)
+            if (c.renderer == renderer) SDL_DestroyTexture(c.texture);
+        copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                    [&](const Copy& c) { return c.renderer == renderer; }),
+                     copies.end());
+    }
+}
+
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path) {
+    std::string key = path.lexically_normal().string();
+    auto& cache = PathCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    EnsureImageInit();
+    SDL_Surface* s = IMG_Load(key.c_str());
+    if (!s) {
+        Log::Warning("cannot read image " + key + ": " + IMG_GetError());
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(s);
+    cache[key] = tex;
+    return tex;
+}
+
+std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size) {
+    EnsureImageInit();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        Log::Warning(std::string("cannot decode image: ") + IMG_GetError());
+        return nullptr;
+    }
+    return std::make_shared<Texture>(s);
+}
+
+std::shared_ptr<Texture> TextureFromPixels(int width, int height, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rgba + static_cast<size_t>(y) * width * 4, width * 4,
+                    static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    return std::make_shared<Texture>(s);
+}
+
+void ClearTextureCache() {
+    PathCache().clear();
+}
+
+}  // namespace brenvik

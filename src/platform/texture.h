@@ -1,0 +1,69 @@
+#pragma once
+// Pixels in memory (an RGBA surface) that graphics draw from. Each renderer makes its own GPU
+// copy on first use and refreshes it when the pixels change (MarkModified). Textures loaded by
+// path are cached for the life of the process.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace brenvik {
+
+class Texture {
+  public:
+    // Takes ownership of surface (converted to RGBA32 when it is not). linearFilter: smooth
+    // sampling when scaled (pictures, glyphs); false for pixel-exact use.
+    explicit Texture(SDL_Surface* surface, bool linearFilter = true);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const;
+    int height() const;
+    Vector2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
+    SDL_Surface* surface() const { return surface_; }
+    // Straight (not premultiplied) colour of one pixel; transparent black outside.
+    Color GetPixel(int x, int y) const;
+    bool linearFilter() const { return linearFilter_; }
+
+    // Call after changing the surface's pixels; renderers upload them again before drawing.
+    void MarkModified() { ++version_; }
+    // Replaces the surface (e.g. a grown glyph atlas); implies MarkModified.
+    void ReplaceSurface(SDL_Surface* surface);
+    std::uint64_t version() const { return version_; }
+
+    // The GPU copy for renderer, made or refreshed as needed; nullptr when SDL refuses.
+    SDL_Texture* ForRenderer(SDL_Renderer* renderer);
+    // Drops the GPU copies of renderer (called when that renderer is destroyed).
+    static void ForgetRenderer(SDL_Renderer* renderer);
+
+  private:
+    struct Copy {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        std::uint64_t version;
+    };
+    void Upload(SDL_Texture* texture) const;
+    SDL_Surface* surface_;
+    bool linearFilter_;
+    std::uint64_t version_ = 1;
+    std::vector<Copy> copies_;
+};
+
+// Decodes a PNG or JPEG file (cached by path). nullptr and a log line when it cannot be read.
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path);
+// Decodes an image held in memory (not cached).
+std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size);
+// A texture from tightly packed 8-bit RGBA rows, top row first.
+std::shared_ptr<Texture> TextureFromPixels(int width, int height, const std::uint8_t* rgba);
+// Empties the path cache (textures still held elsewhere stay alive).
+void ClearTextureCache();
+
+}  // namespace brenvik

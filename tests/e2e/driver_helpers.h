@@ -1,0 +1,27 @@
+#pragma once
+// Runs the real game binary headless on a script and collects what it printed.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/json_reader.h"
+
+namespace brenvik::e2e {
+
+struct RunResult {
+    int exitStatus = -1;
+    std::vector<std::string> lines;  // standard output, one entry per line
+    std::string errors;              // standard error
+    // The JSON objects printed by `state`, in order.
+    std::vector<Json> States() const;
+    // The {"error": ...} lines.
+    std::vector<std::string> Errors() const;
+};
+
+// A fresh, empty folder under the system temporary folder, removed by the caller if it wants.
+std::filesystem::path MakeTempDir(const std::string& prefix);
+
+// Runs BRENVIK_EXE --headless with extra arguments and the script on standard input.
+RunResult RunScript(const std::string& script, const std::vector<std::string>& extraArgs = {});
+
+}  // namespace brenvik::e2e

@@ -1,0 +1,175 @@
+// Headless drawing: what the software renderer puts on the screen, read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/canvas_group.h"
+#include "platform/graphic.h"
+#include "platform/image.h"
+#include "platform/layout_pass.h"
+#include "platform/rect_mask.h"
+#include "platform/rect_transform.h"
+#include "platform/renderer.h"
+#include "platform/scene.h"
+#include "platform/sdl_renderer.h"
+#include "platform/text.h"
+#include "platform/texture.h"
+
+namespace brenvik {
+namespace {
+
+// A thick line from the left-bottom to the right-top corner of its rectangle, as the
+// connecting line on the wheel draws itself: a custom mesh of two triangles.
+struct ThickLine : Graphic {
+    float thickness = 20;
+    void OnPopulateMesh(MeshBuilder& mb) override {
+        Rect r = transform().rect();
+        Vector2 a{r.xMin(), r.yMin()}, b{r.xMax(), r.yMax()};
+        Vector2 d = (b - a).Normalized();
+        Vector2 n{d.y, -d.x};
+        mb.AddVert(a - n * thickness, color);
+        mb.AddVert(b - n * thickness, color);
+        mb.AddVert(b + n * thickness, color);
+        mb.AddVert(a + n * thickness, color);
+        mb.AddTriangle(0, 1, 2);
+        mb.AddTriangle(2, 3, 0);
+    }
+};
+
+struct RenderFixture {
+    Scene scene;
+    std::unique_ptr<SdlRenderer> renderer;
+    ScreenMapping mapping{540, 960};  // half the reference canvas: 0.5 px per unit
+    RenderFixture() {
+        std::string error;
+        renderer = SdlRenderer::CreateHeadless(mapping.screenWidth, mapping.screenHeight, &error);
+        EXPECT_NE(renderer, nullptr) << error;
+        scene.SetCanvasSize(mapping.canvasSize());
+        renderer->SetClearColor({0, 0, 0.2f, 1});
+    }
+    // An object whose bottom-left corner is at canvas (x, y).
+    GameObject& Place(const std::string& name, Rect r, GameObject* parent = nullptr) {
+        GameObject& o = scene.CreateObject(name, parent);
+        o.transform().SetAnchor({0, 0});
+        o.transform().pivot = {0, 0};
+        o.transform().anchoredPosition = {r.x, r.y};
+        o.transform().sizeDelta = {r.width, r.height};
+        return o;
+    }
+    SdlRenderer::Capture Frame() {
+        RunLayout(scene);
+        renderer->BeginFrame();
+        DrawScene(scene, *renderer, mapping);
+        renderer->Present();
+        return renderer->CaptureRGBA();
+    }
+    // Screen pixel at a canvas point.
+    static Color At(const SdlRenderer::Capture& cap, float cx, float cy) {
+        return cap.At(static_cast<int>(cx / 2), static_cast<int>((1920 - cy) / 2));
+    }
+};
+
+void ExpectColor(Color actual, Color expected, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, 0.03f) << where;
+    EXPECT_NEAR(actual.g, expected.g, 0.03f) << where;
+    EXPECT_NEAR(actual.b, expected.b, 0.03f) << where;
+}
+
+TEST(HeadlessDrawing, RectangleThickMeshAndTextAppearWhereTheyWereDrawn) {
+    RenderFixture f;
+    ASSERT_NE(f.renderer, nullptr);
+    const Color background{0, 0, 0.2f, 1};
+    f.Place("red", {100, 1500, 300, 200}).AddComponent<Image>().color = {1, 0, 0, 1};
+    auto& line = f.Place("line", {100, 200, 800, 800}).AddComponent<ThickLine>();
+    line.color = {0, 1, 0, 1};
+    GameObject& label = f.Place("label", {500, 1500, 500, 200});
+    auto& text = label.AddComponent<Text>();
+    text.text = "HHHH";
+    text.fontSize = 150;
+    text.fontStyle = FontStyle::Bold;
+    text.color = Color::White();
+    text.alignment = TextAnchor::MiddleCenter;
+
+    auto cap = f.Frame();
+    ASSERT_EQ(cap.width, 540);
+    ExpectColor(RenderFixture::At(cap, 250, 1600), {1, 0, 0, 1}, "inside the rectangle");
+    ExpectColor(RenderFixture::At(cap, 50, 1600), background, "left of the rectangle");
+    ExpectColor(RenderFixture::At(cap, 250, 1750), background, "above the rectangle");
+    ExpectColor(RenderFixture::At(cap, 500, 600), {0, 1, 0, 1}, "on the line");
+    ExpectColor(RenderFixture::At(cap, 880, 980), {0, 1, 0, 1}, "line near its end");
+    ExpectColor(RenderFixture::At(cap, 700, 300), background, "below the line");
+    ExpectColor(RenderFixture::At(cap, 300, 700), background, "above the line");
+
+    // Text: a good share of the label's pixels are white glyph strokes, none outside it.
+    int white = 0, total = 0;
+    for (int y = (1920 - 1700) / 2; y < (1920 - 1500) / 2; ++y)
+        for (int x = 500 / 2; x < 1000 / 2; ++x, ++total)
+            if (cap.At(x, y).r > 0.9f && cap.At(x, y).g > 0.9f) ++white;
+    EXPECT_GT(white, total / 10);
+    EXPECT_LT(white, total * 7 / 10);
+    ExpectColor(RenderFixture::At(cap, 1040, 1600), background, "right of the text");
+}
+
+TEST(HeadlessDrawing, GroupAlphaMasksAndSpritesChangeWhatIsDrawn) {
+    RenderFixture f;
+    ASSERT_NE(f.renderer, nullptr);
+    f.renderer->SetClearColor(Color::Black());
+    GameObject& faded = f.Place("faded", {0, 0, 400, 400});
+    faded.AddComponent<CanvasGroup>().alpha = 0.5f;
+    GameObject& inner = f.Place("inner", {0, 0, 400, 400}, &faded);
+    inner.AddComponent<Image>().color = Color::White();
+
+    GameObject& mask = f.Place("mask", {500, 0, 200, 200});
+    mask.AddComponent<RectMask>();
+    f.Place("big", {0, 0, 500, 500}, &mask).AddComponent<Image>().color = {0, 0, 1, 1};
+
+    // A 4x4 sprite, left half red, right half green, stretched over 400x200 units. (SDL's
+    // software renderer mis-samples textures under 4 pixels wide when scaling them up.)
+    std::uint8_t px[4 * 4 * 4];
+    for (int i = 0; i < 16; ++i) {
+        bool left = i % 4 < 2;
+        px[i * 4] = left ? 255 : 0;
+        px[i * 4 + 1] = left ? 0 : 255;
+        px[i * 4 + 2] = 0;
+        px[i * 4 + 3] = 255;
+    }
+    auto& sprite = f.Place("sprite", {100, 1000, 400, 200}).AddComponent<Image>();
+    sprite.sprite = TextureFromPixels(4, 4, px);
+    GameObject& disc = f.Place("disc", {600, 1000, 200, 200});
+    auto& d = disc.AddComponent<Image>();
+    d.shape = Image::Shape::Circle;
+    d.color = {1, 1, 0, 1};
+
+    auto cap = f.Frame();
+    ExpectColor(RenderFixture::At(cap, 200, 200), {0.5f, 0.5f, 0.5f, 1}, "half-faded white");
+    ExpectColor(RenderFixture::At(cap, 600, 100), {0, 0, 1, 1}, "inside the mask");
+    ExpectColor(RenderFixture::At(cap, 800, 100), Color::Black(), "clipped by the mask");
+    ExpectColor(RenderFixture::At(cap, 600, 300), Color::Black(), "clipped above the mask");
+    ExpectColor(RenderFixture::At(cap, 150, 1100), {1, 0, 0, 1}, "left half of the sprite");
+    ExpectColor(RenderFixture::At(cap, 450, 1100), {0, 1, 0, 1}, "right half of the sprite");
+    ExpectColor(RenderFixture::At(cap, 700, 1100), {1, 1, 0, 1}, "disc centre");
+    ExpectColor(RenderFixture::At(cap, 610, 1010), Color::Black(), "outside the disc's corner");
+
+    faded.GetComponent<CanvasGroup>()->alpha = 0;
+    d.SetEnabled(false);
+    cap = f.Frame();
+    ExpectColor(RenderFixture::At(cap, 200, 200), Color::Black(), "fully faded group");
+    ExpectColor(RenderFixture::At(cap, 700, 1100), Color::Black(), "disabled graphic");
+
+    auto dir = std::filesystem::temp_directory_path() / "brenvik_render_test";
+    std::filesystem::remove_all(dir);
+    auto file = dir / "shot.png";
+    ASSERT_TRUE(f.renderer->SavePNG(file.string(), {50, 400, 100, 60}));
+    auto back = LoadTexture(file);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width(), 100);
+    EXPECT_EQ(back->height(), 60);
+    ExpectColor(back->GetPixel(10, 10), {1, 0, 0, 1}, "saved picture shows the sprite");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace brenvik
