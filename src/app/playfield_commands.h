@@ -1,0 +1,20 @@
+#pragma once
+// The play field's part of the script driver. Every command goes through the real input path:
+// pointer presses, moves and releases at screen pixels, handed to the engine's event system.
+//
+//   spell WORD     press on the wheel letter of WORD's first character, move over the centre
+//                  of each next letter (the first unselected letter of that character), release
+//   shuffle        the game screen's shuffle button (the wheel's shuffle when there is none)
+//   cell ROW COL   press and release on that cell of the board showing the level (before a
+//                  board exists: the game controller's cell-tap handler)
+//
+// State keys: "wheel" (the letters in their current places, from the top counter-clockwise)
+// and "selected" (the selected-letters box's text, or the wheel's selection without a box).
+// Register after the core's commands: `cell` replaces the core's stand-in.
+namespace brenvik {
+
+class ScriptDriver;
+
+void RegisterPlayfieldCommands(ScriptDriver& driver);
+
+}  // namespace brenvik

@@ -1,0 +1,44 @@
+#pragma once
+// Reading the catalogue configuration (packs, categories, level files, dictionary files) and
+// building every category's LevelDatas with the game-wide, pack and category numbering.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/asset_roots.h"
+#include "core/dictionary.h"
+#include "core/pack_info.h"
+#include "platform/json_reader.h"
+
+namespace brenvik {
+
+struct CatalogueConfig {
+    std::vector<PackInfo> packInfos;
+    std::vector<PackInfo> specialpackInfos;
+    std::vector<ExtraFileArr> ExtraWordFileArr;
+};
+
+// Reads "packs", "specialPacks" and "dictionary" of a catalogue document.
+CatalogueConfig ParseCatalogueConfig(const Json& root);
+// Reads <root>/catalogue.json from the first asset folder holding it; nullopt (and a log line)
+// when it is missing or not a JSON object.
+std::optional<CatalogueConfig> LoadCatalogueConfig(const AssetRoots& roots);
+
+// Gives the text of a level file by its catalogue path; nullopt when it cannot be read.
+using LevelFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+// Fills every category's LevelDatas from its levelFiles and numbers them. A file that cannot
+// be read or is not a JSON object is logged with its path and left out, so the levels around
+// it number and play on as if it were not listed. Files are checked, not parsed into levels.
+void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read);
+
+// Reads every dictionary file into its wordDatas and builds its index. A missing file is
+// logged and leaves an empty file.
+void CreateWordAndMeaningDatas(std::vector<ExtraFileArr>& files, const AssetRoots& roots);
+
+// The catalogue entry at the three indices; nullptr when one is past the end of its list.
+LevelData* GetLevelData(std::vector<PackInfo>& packInfos, int packIndex, int categoryIndex,
+                        int levelIndex);
+
+}  // namespace brenvik

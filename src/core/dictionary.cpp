@@ -1,0 +1,90 @@
+#include "core/dictionary.h"
+
+#include "core/level_data.h"
+
+namespace brenvik {
+namespace {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+}  // namespace
+
+std::vector<ExtWordData> ParseDictionaryText(std::string_view text) {
+    std::vector<ExtWordData> out;
+    size_t start = 0;
+    while (true) {
+        size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) break;  // the piece after the last line feed
+        std::string line;
+        line.reserve(lf - start);
+        for (size_t i = start; i < lf; ++i)
+            if (text[i] != '\r') line.push_back(text[i]);
+        start = lf + 1;
+        size_t b = 0, e = line.size();
+        while (b < e && IsSpace(line[b])) ++b;
+        while (e > b && IsSpace(line[e - 1])) --e;
+        line = ToLower(line.substr(b, e - b));
+        size_t bar = line.find('|');
+        ExtWordData entry;
+        if (bar == std::string::npos) {
+            entry.word = line;  // a line without meaning: the word alone
+        } else {
+            entry.word = line.substr(0, bar);
+            size_t next = line.find('|', bar + 1);
+            entry.meaning = line.substr(bar + 1, next == std::string::npos ? std::string::npos
+                                                                            : next - bar - 1);
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+void wordNMean::Parse() {
+    if (isLoaded) return;
+    isLoaded = true;
+    words = ParseDictionaryText(levelFileContents);
+    index_.clear();
+    index_.reserve(words.size());
+    // Entries are lower case already; emplace keeps the first of repeated words.
+    for (size_t i = 0; i < words.size(); ++i) index_.emplace(words[i].word, i);
+}
+
+const std::vector<ExtWordData>& wordNMean::Words() {
+    Parse();
+    return words;
+}
+
+const ExtWordData* wordNMean::GetLevelWordData(std::string_view wo) {
+    Parse();
+    auto it = index_.find(ToLower(std::string(wo)));
+    return it == index_.end() ? nullptr : &words[it->second];
+}
+
+const ExtWordData* wordNMean::LinearLookup(std::string_view wo) {
+    std::string wanted = ToLower(std::string(wo));
+    for (const ExtWordData& e : Words())
+        if (ToLower(e.word) == wanted) return &e;
+    return nullptr;
+}
+
+std::string FirstCharacter(std::string_view text) {
+    if (text.empty()) return {};
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    return std::string(text.substr(0, std::min(n, text.size())));
+}
+
+void Dictionary::Build(std::vector<ExtraFileArr>& files) {
+    files_ = &files;
+    byLetter_.clear();
+    for (size_t i = 0; i < files.size(); ++i) byLetter_.emplace(files[i].letterTxt, i);
+}
+
+const ExtWordData* Dictionary::Find(std::string_view word) {
+    if (!files_) return nullptr;
+    auto it = byLetter_.find(FirstCharacter(word));
+    if (it == byLetter_.end()) return nullptr;
+    ExtraFileArr& file = (*files_)[it->second];
+    if (file.wordDatas.empty()) return nullptr;
+    return file.wordDatas.front().GetLevelWordData(word);
+}
+
+}  // namespace brenvik

@@ -1,0 +1,73 @@
+#pragma once
+// The dictionary: one text file per first letter, each line "word|meaning". Decides which
+// spelled words that are not target words count as extra words, and supplies meanings.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace brenvik {
+
+struct ExtWordData {
+    std::string word;
+    std::string meaning;
+    bool operator==(const ExtWordData&) const = default;
+};
+
+// One parsed dictionary file. Parsed on first use; look-ups go through an index that gives the
+// same entry as a front-to-back search (the first line with that word).
+class wordNMean {
+public:
+    wordNMean() = default;
+    explicit wordNMean(std::string text) : levelFileContents(std::move(text)) {}
+
+    const std::vector<ExtWordData>& Words();
+    // First entry whose word equals wo ignoring case; nullptr when none.
+    const ExtWordData* GetLevelWordData(std::string_view wo);
+    // The same answer by walking the entries; kept to check the index against.
+    const ExtWordData* LinearLookup(std::string_view wo);
+
+    void Parse();
+
+    std::string levelFileContents;
+    bool isLoaded = false;
+
+private:
+    std::vector<ExtWordData> words;
+    std::unordered_map<std::string, size_t> index_;
+};
+
+// Splits dictionary text into entries: lines end at a line feed (text after the last one is
+// ignored); each line loses carriage returns, surrounding white space and upper case, then
+// splits at '|' into word and meaning.
+std::vector<ExtWordData> ParseDictionaryText(std::string_view text);
+
+struct ExtraFileArr {
+    // The first letter of every word in the file, in the wheel's letter case.
+    std::string letterTxt;
+    // Path of the file relative to the assets folder.
+    std::string fileRef;
+    // Exactly one element once loaded: the parsed file.
+    std::vector<wordNMean> wordDatas;
+};
+
+// Finds a word's entry: the first file whose letterTxt is the word's first character, then
+// that file's look-up. No file for the letter means no entry. Refers to the files it was
+// built over, which must outlive it and keep their places.
+class Dictionary {
+public:
+    Dictionary() = default;
+    explicit Dictionary(std::vector<ExtraFileArr>& files) { Build(files); }
+    void Build(std::vector<ExtraFileArr>& files);
+
+    const ExtWordData* Find(std::string_view word);
+
+private:
+    std::vector<ExtraFileArr>* files_ = nullptr;
+    std::unordered_map<std::string, size_t> byLetter_;
+};
+
+// The first character of text as its own string (a whole UTF-8 sequence).
+std::string FirstCharacter(std::string_view text);
+
+}  // namespace brenvik

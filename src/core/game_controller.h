@@ -1,0 +1,236 @@
+#pragma once
+// The single game-logic component: the catalogue and dictionary, the level being played and
+// every level's state, judging words, hints, completion and progression, and its record in
+// the save file. Its operations are split over game_controller_*.cpp by concern.
+//
+// Set-up: add it to an inactive object, set the configured fields (Configure, assetRoots,
+// view pointers), then activate the object; Awake runs the creation sequence. The save
+// manager must exist in the scene before that. Views left null are skipped. Runs on the main
+// thread only.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/active_level.h"
+#include "core/asset_roots.h"
+#include "core/dictionary.h"
+#include "core/game_config.h"
+#include "core/game_views.h"
+#include "core/level_save_table.h"
+#include "core/pack_info.h"
+#include "core/saveable.h"
+#include "core/word_judging.h"
+#include "platform/singleton_component.h"
+
+namespace brenvik {
+
+class GameObject;
+
+class GameController : public SingletonComponent<GameController>, public ISaveable {
+public:
+    GameController() = default;
+
+    // ---- Configuration (set before the object becomes active) ----
+    void Configure(const GameConfig& config);
+
+    IWordBoardGrid* wordBoardGrid = nullptr;
+    IWordBoardList* wordBoardList = nullptr;
+    ILetterWheel* letterWheel = nullptr;
+    ISelectedLetters* selectedLetters = nullptr;
+    IExtraWords* extraWords = nullptr;
+    ICoinCounter* coinCounter = nullptr;
+    ISoundPlayer* soundPlayer = nullptr;
+    IAdManager* adManager = nullptr;
+    IPopupOpener* popupManager = nullptr;
+    IScreenManager* screenManager = nullptr;
+    IUIController* uiController = nullptr;
+    IMessagePopup* messagePopup = nullptr;
+    IShareStep* shareStep = nullptr;
+    IEventSender* eventSender = nullptr;
+    IConnectivityCheck* connectivityCheck = nullptr;
+
+    GameObject* MeaningButton = nullptr;
+    GameObject* HelpButton = nullptr;
+    GameObject* MeaningScrollPanel = nullptr;
+    GameObject* ExtraWordSizeImg = nullptr;
+
+    std::string saveFileName = "save";
+    int coinsToStart = 0;
+    int coinsMultiplier = 1;
+    int numToShowForMultiHint = 5;
+    int numLevelsTillAd = 3;
+    int dailyAndSpecialRewerdCoins = 25;
+    bool debugDisableLocking = false;
+    bool DebugDisableLocking() const { return debugDisableLocking; }
+
+    // Where catalogue.json, the level files and the dictionary files are looked up. When empty,
+    // packInfos/specialpackInfos/ExtraWordFileArr are used as set, with level texts read from
+    // nowhere (tests may fill LevelDatas themselves).
+    AssetRoots assetRoots;
+    // Folder of the legacy save file; empty: the save manager's data folder.
+    std::filesystem::path dataFolder;
+    // Seed of the multi-letter hint's random choice; 0 draws one from the system.
+    unsigned randomSeed = 0;
+
+    std::vector<PackInfo> packInfos;
+    std::vector<PackInfo> specialpackInfos;
+    std::vector<ExtraFileArr> ExtraWordFileArr;
+    const std::vector<PackInfo>& PackInfos() const { return packInfos; }
+    const std::vector<PackInfo>& Special_PackInfos() const { return specialpackInfos; }
+
+    // ---- Run-time state ----
+    int Coins = 0;
+    int GamePoints = 0;
+    int NumLevelsTillAdShows = 0;
+    int NextPackIndex = 0;
+    int NextCategoryIndex = 0;
+    int NextLevelIndex = 0;
+    bool LastLevelCompleted = false;
+    bool PlayerSelectingHint = false;
+    std::shared_ptr<ActiveLevel> CurrentActiveLevel;
+    std::shared_ptr<ActiveLevel> CurActLevel;
+    LevelSaveTable levelSaveDatas;
+    std::string regularStr;
+    std::string spPackStr;
+    std::array<std::string, 5> SharePopupHeadings;
+
+    // Analytics events raised so far, oldest first (also handed to eventSender).
+    std::vector<std::pair<std::string, std::string>> eventOutbox;
+
+    // ---- Class-wide values ----
+    static int coinCostPerHint, coinCostPerTargetHint, coinCostPerMultiHint;
+    static int adFreq;
+    static int coinsToReward, oneTimeRew, dailyRew;
+    static bool speciaLBool, puzzleBool;
+    static int specialLvlNumforEvent;
+    static bool catNewStart;
+    static bool isLoggedIn;
+    static std::vector<ExtWordData> wordAndMeaningArr;
+    static std::vector<ExtWordData> dailyPuzzleArr;
+    static int CoinCostPerHint() { return coinCostPerHint; }
+    static int CoinCostPerTargetHint() { return coinCostPerTargetHint; }
+    static int CoinCostPerMultiHint() { return coinCostPerMultiHint; }
+    // Back to the initial values (a fresh process); for tests that build several games.
+    static void ResetClassWideValues();
+
+    // ---- Catalogue (game_controller_startup.cpp) ----
+    void CreateCategoryLevelDatas();
+    LevelData* GetLevelData(int packIndex, int categoryIndex, int levelIndex);
+    std::shared_ptr<LevelSaveData> GetLevelSaveData(const std::string& levelId) const;
+    Dictionary& dictionary() { return dictionary_; }
+
+    // ---- Level start ----
+    void StartLevel(int packIndex, int categoryIndex, int levelIndex);
+    void StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo, int levelIndex);
+    void StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo, LevelData& levelData);
+    void StartLevel(std::shared_ptr<ActiveLevel> level, bool isSpecOrDaily, bool special,
+                    bool puzzle, int splLvlNum);
+    void launchInterstitialAd();
+    void showHelpButton();
+    void hideHelpButton();
+    // Records the event and hands it to eventSender.
+    void sendEvent(const std::string& eventName, const std::string& eventValue);
+    // The event value of the level being played ("SP..", "D" or regularStr).
+    std::string CurrentEventValue() const;
+    // A daily puzzle or special-pack level is being played.
+    bool IsSpecOrDaily() const;
+
+    // ---- Words (game_controller_judging.cpp) ----
+    void OnWordSelected(const std::string& word);
+    void OnSelectedLettersUpdated(const std::string& letters);
+    RevealOutcome FoundWord(ActiveLevel& level, const WordData& levelWordData);
+    void FoundExtraWord(ActiveLevel& level, const std::string& word);
+    void ShowWordOnBoard(ActiveLevel& level, const WordData& levelWordData);
+    void ShowWordsOnBoard(ActiveLevel& level, const std::vector<const WordData*>& words);
+    bool IsBoardComplete(ActiveLevel& level);
+    void CreateWordAndMeaningDatas();
+    // The dictionary entry of a word, or nullptr.
+    const ExtWordData* FindDictionaryEntry(const std::string& word);
+    // What the last OnWordSelected decided and changed (for the driver and tests).
+    WordJudgement lastJudgement;
+    RevealOutcome lastReveal;
+
+    // ---- Hints (game_controller_hints.cpp) ----
+    void ShowHint();
+    void ShowMultiHint();
+    void TogglePlayerSelectingHint();
+    void EndPlayerSelectingHint();
+    void OnWordGridCellClicked(int row, int col);
+    void ShowHint(ActiveLevel& level);
+    void ShowMultiHint(ActiveLevel& level, int numberOfHints);
+    void ShowMultiHintForGrid(ActiveLevel& level, int numberOfHints);
+    int GetHintIndex(ActiveLevel& level, const WordData& levelWordData);
+    void ShowLetterForHint(ActiveLevel& level, const WordData& levelWordData, int letterIndex);
+    void ShowLetterForTargetHint(const WordData& wordData, int letterIndex);
+
+    // ---- Completion and progression (game_controller_completion.cpp) ----
+    void CompleteLevel(std::shared_ptr<ActiveLevel> level);
+    void Complete_DailyOrSpecial();
+    int CalculateGamePointsAwardedForLevel(ActiveLevel& level);
+    bool IsCategoryCompleted(CategoryInfo& categoryInfo);
+    bool IsLastLevel(const LevelData& levelData) const;
+    void OnLevelCompletePopupClosed(bool cancelled, const PopupValues& outData);
+    void OnDailyOrSpecial_CompletePopupClosed(bool cancelled, const PopupValues& outData);
+    void PlayNextLevel(ActiveLevel& level);
+    bool GetNextLevel(ActiveLevel& level, PackInfo*& packInfo, CategoryInfo*& categoryInfo,
+                      int& levelIndex);
+    void SetNextLevelIndices();
+    void GiveCoins(int coins, bool applyMultiplier);
+    void RewardDailyBonus();
+    void getLvlIndex(int pckindx, int catindx, int lvlindx);
+    // Locking as the level lists show it.
+    bool IsPackLocked(int pack) const;
+    bool IsPackCompleted(int pack) const;
+    bool IsCategoryLocked(int pack, int category) const;
+    bool IsCategoryCompletedAt(int pack, int category) const;
+    bool IsLevelLocked(int pack, int category, int level) const;
+
+    // ---- Share step (game_controller_sharing.cpp) ----
+    void showSharePopup(std::shared_ptr<ActiveLevel> level, bool isHelp);
+    void showDailyPopupShare(std::shared_ptr<ActiveLevel> level, bool isHelp);
+    // Closes the step; completes the current level when its board is complete.
+    void dismissSharePopup();
+
+    // ---- Meanings ----
+    // Appends to the list in use (dailyPuzzleArr while a daily or special level is played).
+    static void listToshow(const std::string& word, const std::string& meaning);
+    void showMeaningPanel();
+    // The list the meaning panel shows now.
+    const std::vector<ExtWordData>& MeaningListInUse() const;
+
+    // ---- Saving (game_controller_saving.cpp) ----
+    std::string SaveId() const override { return saveFileName; }
+    Json Save() override;
+    bool LoadSave();
+    void ParseSaveData(const Json& json);
+
+    // ---- Component hooks ----
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+protected:
+    void OnAwake() override;
+    void OnDestroyed() override;
+
+private:
+    IWordBoard* BoardFor(ActiveLevel& level) const;
+    void OpenShareStepIfComplete(ActiveLevel& level);
+    void FinishPendingShareStep();
+    void SetActive(GameObject* object, bool active);
+    void PlaySound(const std::string& name);
+    void ShowPopup(const std::string& id, PopupValues data, PopupClosed onClosed);
+    std::filesystem::path LegacySavePath() const;
+
+    Dictionary dictionary_;
+    std::mt19937 rng_;
+    TaskId interstitialTimer_ = 0;
+    TaskId tooShortTimer_ = 0;
+    bool shareDismissPending_ = false;
+    bool isPrimary_ = false;  // ran the creation sequence as the registered instance
+};
+
+}  // namespace brenvik

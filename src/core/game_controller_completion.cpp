@@ -1,0 +1,198 @@
+// Level completion, rewards, progression and unlocking.
+#include <any>
+
+#include "core/game_controller.h"
+#include "core/progression.h"
+
+namespace brenvik {
+
+void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
+    if (!level || !level->levelData || !level->levelSaveData) return;
+    wordAndMeaningArr = {};
+    dailyPuzzleArr = {};
+    SetActive(MeaningButton, false);
+
+    LevelData& data = *level->levelData;
+    LevelSaveData& state = *level->levelSaveData;
+    sendEvent("level finished", "R" + std::to_string(data.GameLevelNumber));
+
+    bool wasCompleted = state.completed;
+    int extra = state.extraWords;
+    state.completed = true;
+    state.Reset(data);
+
+    int pointsBefore = GamePoints;
+    int pointsAwarded = 0, coinsAwarded = 0, coinsBefore = 0, coinsAfter = 0;
+    int extraShown = 0, extraBefore = 0, extraAfter = 0;
+    if (!wasCompleted) {
+        pointsAwarded = CalculateGamePointsAwardedForLevel(*level);
+        GamePoints += pointsAwarded;
+        if (level->categoryInfo && IsCategoryCompleted(*level->categoryInfo)) catNewStart = true;
+        coinsAwarded = level->categoryInfo ? level->categoryInfo->coinsAwarded : 0;
+        coinsBefore = Coins;
+        Coins += coinsMultiplier * coinsAwarded;
+        coinsAfter = Coins;
+        if (extra >= 1) {
+            extraShown = extra;
+            extraBefore = Coins;
+            Coins += coinsMultiplier * extra;
+            extraAfter = Coins;
+        }
+    }
+    PopupValues popupData{level,         wasCompleted, pointsBefore, pointsAwarded,
+                          coinsAwarded,  coinsBefore,  coinsAfter,   extraShown,
+                          extraBefore,   extraAfter,   IsLastLevel(data)};
+    Invoke(
+        [this, popupData] {
+            ShowPopup("level_complete", popupData, [this](bool cancelled, const PopupValues& out) {
+                OnLevelCompletePopupClosed(cancelled, out);
+            });
+        },
+        0.5);
+
+    SetNextLevelIndices();
+
+    Invoke(
+        [this] {
+            if (uiController && uiController->isLoggedIn()) uiController->saveGame();
+        },
+        1.5);
+}
+
+void GameController::Complete_DailyOrSpecial() {
+    if (speciaLBool)
+        sendEvent("level finished", "SP" + (uiController ? uiController->spPckName() : std::string()) +
+                                        "L" + std::to_string(specialLvlNumforEvent));
+    else
+        sendEvent("level finished", "D");
+    Coins += coinsMultiplier * dailyAndSpecialRewerdCoins;
+    Invoke(
+        [this] {
+            ShowPopup("dailyAndSpecialComplet", PopupValues(11),
+                      [this](bool cancelled, const PopupValues& out) {
+                          OnDailyOrSpecial_CompletePopupClosed(cancelled, out);
+                      });
+        },
+        0.5);
+    Invoke(
+        [this] {
+            if (uiController && uiController->isLoggedIn()) uiController->saveGame();
+        },
+        1.5);
+}
+
+int GameController::CalculateGamePointsAwardedForLevel(ActiveLevel& level) {
+    return brenvik::CalculateGamePointsAwardedForLevel(*level.levelData);
+}
+
+bool GameController::IsCategoryCompleted(CategoryInfo& categoryInfo) {
+    return brenvik::IsCategoryCompleted(categoryInfo, levelSaveDatas);
+}
+
+bool GameController::IsLastLevel(const LevelData& levelData) const {
+    return brenvik::IsLastLevel(packInfos, levelData);
+}
+
+void GameController::OnLevelCompletePopupClosed(bool cancelled, const PopupValues& outData) {
+    if (cancelled || outData.size() != 1) {
+        if (screenManager) screenManager->Back();
+        return;
+    }
+    const std::string* choice = std::any_cast<std::string>(&outData[0]);
+    if (choice && *choice == "play_next" && CurrentActiveLevel) {
+        std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+        PlayNextLevel(*hold);
+    }
+}
+
+void GameController::OnDailyOrSpecial_CompletePopupClosed(bool, const PopupValues&) {
+    if (screenManager) screenManager->Back();
+    if (speciaLBool && uiController && CurrentActiveLevel && CurrentActiveLevel->packInfo)
+        uiController->specialPacks_fileProcess(CurrentActiveLevel->packInfo->packName);
+}
+
+void GameController::PlayNextLevel(ActiveLevel& level) {
+    PackInfo* pack = nullptr;
+    CategoryInfo* category = nullptr;
+    int index = 0;
+    if (GetNextLevel(level, pack, category, index)) {
+        StartLevel(*pack, *category, index);
+        if (messagePopup) messagePopup->generatePopupforLevel();
+        if (catNewStart) {
+            if (messagePopup) messagePopup->catCompeltPopUp();
+            catNewStart = false;
+        }
+    } else {
+        if (screenManager) screenManager->Home();
+        if (uiController) uiController->UpdateUI();
+    }
+}
+
+bool GameController::GetNextLevel(ActiveLevel& level, PackInfo*& packInfo,
+                                  CategoryInfo*& categoryInfo, int& levelIndex) {
+    if (!level.levelData) return false;
+    NextLevel next;
+    if (!brenvik::GetNextLevel(packInfos, *level.levelData, next)) return false;
+    packInfo = next.packInfo;
+    categoryInfo = next.categoryInfo;
+    levelIndex = next.levelIndex;
+    return true;
+}
+
+void GameController::SetNextLevelIndices() {
+    ProgressPosition p = ComputeNextLevelIndices(packInfos, levelSaveDatas, LastLevelCompleted);
+    NextPackIndex = p.NextPackIndex;
+    NextCategoryIndex = p.NextCategoryIndex;
+    NextLevelIndex = p.NextLevelIndex;
+    LastLevelCompleted = p.LastLevelCompleted;
+}
+
+void GameController::GiveCoins(int coins, bool applyMultiplier) {
+    Coins += applyMultiplier ? coins * coinsMultiplier : coins;
+}
+
+void GameController::RewardDailyBonus() {
+    int before = Coins;
+    Coins += dailyRew;
+    ShowPopup("DailyRewardPopup", {dailyRew, before, Coins}, {});
+    sendEvent("drw", std::to_string(dailyRew));
+}
+
+void GameController::getLvlIndex(int pckindx, int catindx, int lvlindx) {
+    for (int i = 0; i <= pckindx && i < static_cast<int>(packInfos.size()); ++i) {
+        auto& cats = packInfos[i].categoryInfos;
+        int lastCat = i == pckindx ? catindx : static_cast<int>(cats.size()) - 1;
+        for (int j = 0; j <= lastCat && j < static_cast<int>(cats.size()); ++j) {
+            auto& levels = cats[j].LevelDatas;
+            int end = (i == pckindx && j == catindx) ? lvlindx : static_cast<int>(levels.size());
+            for (int k = 0; k < end && k < static_cast<int>(levels.size()); ++k) {
+                auto state = std::make_shared<LevelSaveData>(levels[k]);
+                state->completed = true;
+                levelSaveDatas.Set(levels[k].Id(), std::move(state));
+            }
+        }
+    }
+}
+
+namespace {
+Unlocking UnlockingOf(const GameController& gc) {
+    return Unlocking{{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex, gc.LastLevelCompleted},
+                     gc.debugDisableLocking};
+}
+}  // namespace
+
+bool GameController::IsPackLocked(int pack) const { return UnlockingOf(*this).IsPackLocked(pack); }
+bool GameController::IsPackCompleted(int pack) const {
+    return UnlockingOf(*this).IsPackCompleted(pack);
+}
+bool GameController::IsCategoryLocked(int pack, int category) const {
+    return UnlockingOf(*this).IsCategoryLocked(pack, category);
+}
+bool GameController::IsCategoryCompletedAt(int pack, int category) const {
+    return UnlockingOf(*this).IsCategoryCompleted(pack, category);
+}
+bool GameController::IsLevelLocked(int pack, int category, int level) const {
+    return UnlockingOf(*this).IsLevelLocked(pack, category, level);
+}
+
+}  // namespace brenvik

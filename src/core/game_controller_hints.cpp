@@ -1,0 +1,140 @@
+// The three hints: buying, choosing the letter, revealing it.
+#include "core/game_controller.h"
+#include "core/hint_choice.h"
+
+namespace brenvik {
+
+void GameController::ShowHint() {
+    if (!CurrentActiveLevel) return;
+    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    // Nothing left to reveal: nothing is charged.
+    if (!ChooseSingleHint(*hold->levelData, *hold->levelSaveData)) return;
+    if (Coins < CoinCostPerHint()) {
+        ShowPopup("not_enough_coins", {}, {});
+        return;
+    }
+    Coins -= CoinCostPerHint();
+    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    ShowHint(*hold);
+    PlaySound("hint-used");
+    sendEvent("item used", "single");
+    FinishPendingShareStep();
+}
+
+void GameController::ShowMultiHint() {
+    if (!CurrentActiveLevel) return;
+    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    // A list level, or a grid with every letter shown, has nothing to reveal: no charge.
+    if (hold->levelData->LevelType() != LevelData::Type::Grid ||
+        HiddenCells(*hold->levelSaveData).empty() || numToShowForMultiHint <= 0)
+        return;
+    if (Coins < CoinCostPerMultiHint()) {
+        ShowPopup("not_enough_coins", {}, {});
+        return;
+    }
+    Coins -= CoinCostPerMultiHint();
+    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    ShowMultiHint(*hold, numToShowForMultiHint);
+    PlaySound("hint-used");
+    sendEvent("item used", "multi");
+    FinishPendingShareStep();
+}
+
+void GameController::TogglePlayerSelectingHint() {
+    if (!CurrentActiveLevel) return;
+    if (PlayerSelectingHint) {
+        EndPlayerSelectingHint();
+        return;
+    }
+    if (Coins < CoinCostPerTargetHint()) {
+        ShowPopup("not_enough_coins", {}, {});
+        return;
+    }
+    PlayerSelectingHint = true;
+    sendEvent("item used", "target");
+    if (uiController) uiController->UpdatePlayerSelectingHint();
+}
+
+void GameController::EndPlayerSelectingHint() {
+    if (!PlayerSelectingHint) return;
+    PlayerSelectingHint = false;
+    sendEvent("item used", "target");
+    if (uiController) uiController->UpdatePlayerSelectingHint();
+}
+
+void GameController::OnWordGridCellClicked(int row, int col) {
+    if (!CurrentActiveLevel || !PlayerSelectingHint) return;
+    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    LevelData& data = *hold->levelData;
+    LevelSaveData& state = *hold->levelSaveData;
+    if (data.LevelType() == LevelData::Type::Grid) {
+        const auto& grid = state.characterGrid;
+        if (row < 0 || col < 0 || row >= static_cast<int>(grid.size()) ||
+            col >= static_cast<int>(grid[row].size()) || grid[row][col] != LevelSaveData::kHidden)
+            return;
+        int letter = 0;
+        const WordData* w = data.GetLevelWordData(row, col, letter);
+        if (!w) return;
+        ShowLetterForTargetHint(*w, letter);
+    } else {
+        const auto& words = data.Words();
+        if (row < 0 || row >= static_cast<int>(words.size())) return;
+        const WordData& w = words[row];
+        if (col < 0 || col >= static_cast<int>(w.Word.size())) return;
+        if (state.HasFoundWord(w.Word)) return;
+        const std::vector<bool>* flags = state.hintIndicesUsed.Find(w.Word);
+        if (flags && col < static_cast<int>(flags->size()) && (*flags)[col]) return;
+        ShowLetterForTargetHint(w, col);
+    }
+    FinishPendingShareStep();
+}
+
+void GameController::ShowHint(ActiveLevel& level) {
+    if (auto pick = ChooseSingleHint(*level.levelData, *level.levelSaveData))
+        ShowLetterForHint(level, *pick->word, pick->letterIndex);
+}
+
+void GameController::ShowMultiHint(ActiveLevel& level, int numberOfHints) {
+    if (level.levelData->LevelType() == LevelData::Type::Grid)
+        ShowMultiHintForGrid(level, numberOfHints);
+}
+
+void GameController::ShowMultiHintForGrid(ActiveLevel& level, int numberOfHints) {
+    std::vector<HintPick> picks =
+        ChooseMultiHintCells(*level.levelData, *level.levelSaveData, numberOfHints, rng_);
+    for (const HintPick& p : picks) ShowLetterForHint(level, *p.word, p.letterIndex);
+}
+
+int GameController::GetHintIndex(ActiveLevel& level, const WordData& levelWordData) {
+    return brenvik::GetHintIndex(*level.levelData, *level.levelSaveData, levelWordData);
+}
+
+void GameController::ShowLetterForHint(ActiveLevel& level, const WordData& w, int letterIndex) {
+    HintReveal r = RevealHintLetter(*level.levelData, *level.levelSaveData, w, letterIndex);
+    IWordBoard* board = BoardFor(level);
+    if (level.levelData->LevelType() == LevelData::Type::List) {
+        if (r.wordCompleted) ShowWordOnBoard(level, w);
+    } else {
+        if (r.wordCompleted) {
+            ShowWordOnBoard(level, w);
+            SetActive(MeaningButton, true);
+            const ExtWordData* entry = dictionary_.Find(w.Word);
+            listToshow(w.Word, entry ? entry->meaning : std::string());
+        }
+        ShowWordsOnBoard(level, r.completedCrossings);
+    }
+    if (board) board->ShowLetterForHint(w, letterIndex);
+    OpenShareStepIfComplete(level);
+}
+
+void GameController::ShowLetterForTargetHint(const WordData& wordData, int letterIndex) {
+    if (!CurrentActiveLevel) return;
+    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    Coins -= CoinCostPerTargetHint();
+    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    EndPlayerSelectingHint();
+    ShowLetterForHint(*hold, wordData, letterIndex);
+    PlaySound("hint-used");
+}
+
+}  // namespace brenvik

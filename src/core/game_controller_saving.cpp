@@ -1,0 +1,101 @@
+// The game controller's record in the save file, and the one-time legacy import.
+#include <system_error>
+
+#include "core/game_controller.h"
+#include "core/json_writer.h"
+#include "core/save_manager.h"
+#include "platform/app_paths.h"
+#include "platform/file_util.h"
+#include "platform/log.h"
+
+namespace brenvik {
+
+Json GameController::Save() {
+    Json levels = Json::array();
+    for (const auto& [id, state] : levelSaveDatas) {
+        Json entry = Json::object();
+        entry["id"] = id;
+        entry["data"] = state ? state->Save() : Json::object();
+        levels.push_back(std::move(entry));
+    }
+    Json out = Json::object();
+    out["levels"] = std::move(levels);
+    out["coins"] = Coins;
+    out["game_points"] = GamePoints;
+    out["num_levels_till_ad_shown"] = NumLevelsTillAdShows;
+    return out;
+}
+
+std::filesystem::path GameController::LegacySavePath() const {
+    std::filesystem::path folder = dataFolder;
+    if (folder.empty()) {
+        SaveManager* sm = SaveManager::Instance();
+        folder = sm ? sm->DataFolder() : AppPaths::DataFolder();
+    }
+    return folder / (saveFileName + ".json");
+}
+
+bool GameController::LoadSave() {
+    levelSaveDatas.clear();
+    SaveManager* sm = SaveManager::Instance();
+
+    std::filesystem::path legacy = LegacySavePath();
+    std::filesystem::path saveFile =
+        sm ? sm->SaveFilePath() : legacy.parent_path() / "save.json";
+    std::error_code ec;
+    bool isSaveFile = legacy.lexically_normal() == saveFile.lexically_normal() ||
+                      std::filesystem::equivalent(legacy, saveFile, ec);
+    if (!isSaveFile && std::filesystem::exists(legacy, ec)) {
+        std::optional<std::string> text = ReadFile(legacy);
+        std::string error;
+        std::optional<Json> json = text ? JsonReader::Parse(*text, &error) : std::nullopt;
+        if (json && json->is_object()) {
+            Log::Info("LoadSave==" + ConvertToJsonString(*json));
+            ParseSaveData(*json);
+            // The imported progress is written to the save file before the old file goes, so a
+            // crash before the next pause cannot lose it.
+            if (sm && sm->Save())
+                std::filesystem::remove(legacy, ec);
+            else
+                Log::Warning(legacy.string() + ": imported but kept until the save file is written");
+            return true;
+        }
+        KeepAside(legacy);
+        Log::Error(legacy.string() + ": legacy save cannot be read (" +
+                   (error.empty() ? std::string("not a JSON object") : error) + "); kept aside");
+    }
+
+    if (!sm) return false;
+    std::optional<Json> mine = sm->LoadSave(*this);
+    if (!mine) return false;
+    ParseSaveData(*mine);
+    return true;
+}
+
+void GameController::ParseSaveData(const Json& json) {
+    GamePoints = static_cast<int>(JsonReader::Int(json, "game_points"));
+    NumLevelsTillAdShows = static_cast<int>(JsonReader::Int(json, "num_levels_till_ad_shown"));
+    Coins = static_cast<int>(JsonReader::Int(json, "coins"));
+    sendEvent("app opened", std::to_string(Coins) + "|" + AppPaths::AppVersion());
+
+    for (const Json& element : JsonReader::Arr(json, "levels")) {
+        std::string id = JsonReader::Str(element, "id");
+        std::shared_ptr<LevelSaveData> state;
+        try {
+            state = std::make_shared<LevelSaveData>(JsonReader::Obj(element, "data"));
+        } catch (const SaveFormatError& e) {
+            // One broken level state must not cost the rest; the file is kept as it was.
+            Log::Error("save file: level '" + id + "' cannot be read: " + e.what());
+            if (SaveManager* sm = SaveManager::Instance())
+                sm->KeepFileAside("level '" + id + "' cannot be read");
+            continue;
+        }
+        for (const std::string& word : state->foundWords) {
+            const ExtWordData* entry = dictionary_.Find(word);
+            listToshow(word, entry ? entry->meaning : std::string());
+        }
+        levelSaveDatas.Set(id, std::move(state));
+    }
+}
+
+}  // namespace brenvik

@@ -1,0 +1,238 @@
+// Creation, the catalogue, level starts, the interstitial schedule and app-life events.
+#include <algorithm>
+
+#include "core/catalogue.h"
+#include "core/game_controller.h"
+#include "core/save_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace brenvik {
+
+int GameController::coinCostPerHint = 50;
+int GameController::coinCostPerTargetHint = 75;
+int GameController::coinCostPerMultiHint = 100;
+int GameController::adFreq = 180;
+int GameController::coinsToReward = 0;
+int GameController::oneTimeRew = 0;
+int GameController::dailyRew = 0;
+bool GameController::speciaLBool = false;
+bool GameController::puzzleBool = false;
+int GameController::specialLvlNumforEvent = 0;
+bool GameController::catNewStart = false;
+bool GameController::isLoggedIn = false;
+std::vector<ExtWordData> GameController::wordAndMeaningArr;
+std::vector<ExtWordData> GameController::dailyPuzzleArr;
+
+void GameController::ResetClassWideValues() {
+    coinCostPerHint = 50;
+    coinCostPerTargetHint = 75;
+    coinCostPerMultiHint = 100;
+    adFreq = 180;
+    coinsToReward = oneTimeRew = dailyRew = 0;
+    speciaLBool = puzzleBool = false;
+    specialLvlNumforEvent = 0;
+    catNewStart = false;
+    isLoggedIn = false;
+    wordAndMeaningArr.clear();
+    dailyPuzzleArr.clear();
+    LevelSaveData::foundWordsCountCheck = 0;
+}
+
+void GameController::Configure(const GameConfig& config) {
+    saveFileName = config.saveFileName;
+    coinsToStart = config.coinsToStart;
+    coinsMultiplier = config.coinsMultiplier;
+    numToShowForMultiHint = config.numToShowForMultiHint;
+    numLevelsTillAd = config.numLevelsTillAd;
+    dailyAndSpecialRewerdCoins = config.dailyAndSpecialRewerdCoins;
+    debugDisableLocking = config.debugDisableLocking;
+}
+
+void GameController::OnAwake() {
+    if (Instance() != this) return;  // another instance is already the game controller
+    isPrimary_ = true;
+    isLoggedIn = false;
+    rng_.seed(randomSeed ? randomSeed : std::random_device{}());
+
+    if (connectivityCheck) connectivityCheck->StartConnectivityCheck();
+
+    wordAndMeaningArr.clear();
+    dailyPuzzleArr.clear();
+
+    if (SaveManager* sm = SaveManager::Instance()) sm->Register(this);
+
+    if (wordBoardGrid) wordBoardGrid->Initialize();
+    if (wordBoardList) wordBoardList->Initialize();
+    if (letterWheel) letterWheel->Initialize();
+
+    if (!assetRoots.empty()) {
+        if (auto config = LoadCatalogueConfig(assetRoots)) {
+            packInfos = std::move(config->packInfos);
+            specialpackInfos = std::move(config->specialpackInfos);
+            ExtraWordFileArr = std::move(config->ExtraWordFileArr);
+        }
+    }
+    CreateCategoryLevelDatas();
+    CreateWordAndMeaningDatas();
+
+    if (!LoadSave()) Coins = coinsToStart;
+    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    SetNextLevelIndices();
+
+    SharePopupHeadings = {
+        "Want to challenge someone to guess the bonus word? Share the image below.",
+        "Know a smarty-pants you want to stump? Share the image below.",
+        "Everyone knows a know-it-all, but can the know-it-all guess the word?",
+        "Challenge your friends and family to guess the bonus word with the image below.",
+        "Had a hard time solving this one? Share the pain with the image below.",
+    };
+}
+
+void GameController::CreateCategoryLevelDatas() {
+    AssetRoots roots = assetRoots;
+    brenvik::CreateCategoryLevelDatas(packInfos, [&roots](const std::string& path) {
+        return ReadAsset(roots, path);
+    });
+}
+
+void GameController::CreateWordAndMeaningDatas() {
+    if (!assetRoots.empty()) brenvik::CreateWordAndMeaningDatas(ExtraWordFileArr, assetRoots);
+    for (ExtraFileArr& file : ExtraWordFileArr)
+        for (wordNMean& w : file.wordDatas) w.Parse();
+    dictionary_.Build(ExtraWordFileArr);
+}
+
+LevelData* GameController::GetLevelData(int packIndex, int categoryIndex, int levelIndex) {
+    return brenvik::GetLevelData(packInfos, packIndex, categoryIndex, levelIndex);
+}
+
+std::shared_ptr<LevelSaveData> GameController::GetLevelSaveData(const std::string& levelId) const {
+    return levelSaveDatas.Get(levelId);
+}
+
+void GameController::StartLevel(int packIndex, int categoryIndex, int levelIndex) {
+    if (packIndex < 0 || static_cast<size_t>(packIndex) >= packInfos.size()) return;
+    PackInfo& pack = packInfos[packIndex];
+    if (categoryIndex < 0 || static_cast<size_t>(categoryIndex) >= pack.categoryInfos.size()) return;
+    StartLevel(pack, pack.categoryInfos[categoryIndex], levelIndex);
+    SetActive(MeaningButton, LevelSaveData::foundWordsCountCheck != 0);
+}
+
+void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo, int levelIndex) {
+    if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= categoryInfo.LevelDatas.size()) return;
+    StartLevel(packInfo, categoryInfo, categoryInfo.LevelDatas[levelIndex]);
+}
+
+void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo,
+                                LevelData& levelData) {
+    auto level = std::make_shared<ActiveLevel>();
+    level->packInfo = &packInfo;
+    level->categoryInfo = &categoryInfo;
+    level->levelData = &levelData;
+    level->levelSaveData = GetLevelSaveData(levelData.Id());
+    if (!level->levelSaveData) {
+        level->levelSaveData = std::make_shared<LevelSaveData>(levelData);
+        levelSaveDatas.Set(levelData.Id(), level->levelSaveData);
+    }
+
+    if (NumLevelsTillAdShows <= 0 && adManager && adManager->ShowInterstitialAd())
+        NumLevelsTillAdShows = numLevelsTillAd;
+    NumLevelsTillAdShows -= 1;
+
+    StartLevel(std::move(level), false, false, false, 0);
+}
+
+void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpecOrDaily*/,
+                                bool special, bool puzzle, int splLvlNum) {
+    if (!level || !level->levelData || !level->levelSaveData) return;
+    speciaLBool = special;
+    puzzleBool = puzzle;
+    specialLvlNumforEvent = splLvlNum;
+    regularStr.clear();
+    spPackStr.clear();
+    showHelpButton();
+
+    if (special) {
+        spPackStr = "SP" + (uiController ? uiController->spPckName() : std::string()) + "L" +
+                    std::to_string(splLvlNum);
+        sendEvent("level opened", spPackStr);
+    } else if (puzzle) {
+        sendEvent("level opened", "D");
+    } else {
+        // With every level completed there is no next level; the value then names the last
+        // level, which is the one a finished player replays from.
+        LevelData* next = GetLevelData(NextPackIndex, NextCategoryIndex, NextLevelIndex);
+        if (!next && LastLevelCompleted)
+            next = GetLevelData(NextPackIndex, NextCategoryIndex, NextLevelIndex - 1);
+        regularStr = "R" + std::to_string(next ? next->GameLevelNumber : 0);
+        sendEvent("level opened", regularStr);
+    }
+
+    CurrentActiveLevel = level;
+
+    if (level->levelData->LevelType() == LevelData::Type::Grid) {
+        if (wordBoardGrid) wordBoardGrid->Setup(*level);
+        if (wordBoardList) wordBoardList->Clear();
+    } else {
+        // List levels are shown on the list board; the grid is emptied.
+        if (wordBoardGrid) wordBoardGrid->Clear();
+        if (wordBoardList) wordBoardList->Setup(*level);
+    }
+    if (extraWords) extraWords->SetNumExtraWordsFound(level->levelSaveData->extraWords);
+    if (letterWheel) letterWheel->Setup(*level);
+    if (uiController) uiController->OnNewLevelStarted();
+
+    // One schedule at a time: a new start replaces the previous one.
+    if (interstitialTimer_) CancelInvoke(interstitialTimer_);
+    interstitialTimer_ = InvokeRepeating([this] { launchInterstitialAd(); }, 1.0,
+                                         std::max(1, adFreq));
+}
+
+void GameController::launchInterstitialAd() {
+    if (adManager) adManager->ShowInterstitialAd();
+}
+
+void GameController::showHelpButton() { SetActive(HelpButton, true); }
+void GameController::hideHelpButton() { SetActive(HelpButton, false); }
+
+void GameController::sendEvent(const std::string& eventName, const std::string& eventValue) {
+    eventOutbox.emplace_back(eventName, eventValue);
+    if (eventSender) eventSender->sendEvent(eventName, eventValue);
+}
+
+std::string GameController::CurrentEventValue() const {
+    if (speciaLBool) return spPackStr;
+    if (puzzleBool) return "D";
+    return regularStr;
+}
+
+bool GameController::IsSpecOrDaily() const {
+    return uiController ? uiController->isSpecOrDaily() : (speciaLBool || puzzleBool);
+}
+
+void GameController::Update() { FinishPendingShareStep(); }
+
+void GameController::OnApplicationPause(bool paused) {
+    sendEvent(paused ? "bg" : "fg", CurrentEventValue());
+}
+
+void GameController::OnDestroyed() {
+    if (!isPrimary_) return;
+    sendEvent("app closed", "");
+    if (SaveManager* sm = SaveManager::Instance()) sm->Unregister(this);
+}
+
+void GameController::SetActive(GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void GameController::PlaySound(const std::string& name) {
+    if (soundPlayer) soundPlayer->Play(name);
+}
+
+void GameController::ShowPopup(const std::string& id, PopupValues data, PopupClosed onClosed) {
+    if (popupManager) popupManager->Show(id, std::move(data), std::move(onClosed));
+}
+
+}  // namespace brenvik

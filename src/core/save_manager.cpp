@@ -1,0 +1,100 @@
+#include "core/save_manager.h"
+
+#include <system_error>
+
+#include "core/json_writer.h"
+#include "platform/app_paths.h"
+#include "platform/file_util.h"
+#include "platform/log.h"
+
+namespace brenvik {
+
+SaveManager::SaveManager(std::filesystem::path dataFolder)
+    : dataFolder_(dataFolder.empty() ? AppPaths::DataFolder() : std::move(dataFolder)) {}
+
+std::filesystem::path SaveManager::SaveFilePath() const { return dataFolder_ / "save.json"; }
+
+void SaveManager::Register(ISaveable* saveable) {
+    if (!saveable) return;
+    std::string id = saveable->SaveId();
+    for (const Record& r : saveables)
+        if (r.id == id) Log::Error("two saveables use the save id '" + id + "'");
+    saveables.push_back({saveable, std::move(id), Json()});
+}
+
+void SaveManager::Unregister(ISaveable* saveable) {
+    for (Record& r : saveables) {
+        if (r.saveable != saveable) continue;
+        r.snapshot = saveable->Save();
+        r.saveable = nullptr;
+    }
+}
+
+bool SaveManager::Save() {
+    if (mustNotOverwrite_) {
+        Log::Error(SaveFilePath().string() +
+                   ": not saving over a save file that could not be read nor moved aside");
+        return false;
+    }
+    Json doc = Json::object();
+    for (const Record& r : saveables) doc[r.id] = r.saveable ? r.saveable->Save() : r.snapshot;
+    return WriteFileAtomic(SaveFilePath(), ConvertToJsonString(doc));
+}
+
+std::optional<Json> SaveManager::LoadSave(const ISaveable& saveable) {
+    return LoadSave(saveable.SaveId());
+}
+
+std::optional<Json> SaveManager::LoadSave(const std::string& saveId) {
+    if (!readDone_) {
+        std::optional<Json> doc;
+        if (!LoadSave(doc)) return std::nullopt;  // tried again at the next request
+        loadedSave = std::move(doc);
+        readDone_ = true;
+    }
+    if (!loadedSave || !loadedSave->is_object()) return std::nullopt;
+    auto it = loadedSave->find(saveId);
+    if (it == loadedSave->end()) return std::nullopt;
+    return *it;
+}
+
+bool SaveManager::LoadSave(std::optional<Json>& json) {
+    json.reset();
+    std::filesystem::path path = SaveFilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) {
+        KeepFileAside("save file cannot be read");
+        return false;
+    }
+    std::string error;
+    json = JsonReader::Parse(*text, &error);
+    if (!json) {
+        KeepFileAside("not valid JSON: " + error);
+        return false;
+    }
+    return true;
+}
+
+void SaveManager::KeepFileAside(const std::string& reason) {
+    if (keptAsideThisRun_) return;
+    std::filesystem::path path = SaveFilePath();
+    std::filesystem::path moved = KeepAside(path);
+    if (moved.empty()) {
+        mustNotOverwrite_ = true;
+        Log::Error(path.string() + ": " + reason + "; could not move it aside");
+        return;
+    }
+    keptAsideThisRun_ = true;
+    keptAside_.push_back(moved);
+    Log::Error(path.string() + ": " + reason + "; kept as " + moved.string());
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void SaveManager::OnDestroyed() { Save(); }
+
+}  // namespace brenvik

@@ -1,0 +1,67 @@
+#pragma once
+// The save file: one JSON object holding each registered saveable's object under its SaveId,
+// in registration order. Written when the app is paused and when the save manager is
+// destroyed (the app ends), always atomically; read once, on the first load request.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/saveable.h"
+#include "platform/json_reader.h"
+#include "platform/singleton_component.h"
+
+namespace brenvik {
+
+class SaveManager : public SingletonComponent<SaveManager> {
+public:
+    // dataFolder empty: the app's persistent data folder.
+    explicit SaveManager(std::filesystem::path dataFolder = {});
+
+    std::filesystem::path SaveFilePath() const;
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+    void Register(ISaveable* saveable);
+    // A saveable going away before the save manager: its object is taken now and written with
+    // every later save, so an end-of-app save still holds it.
+    void Unregister(ISaveable* saveable);
+
+    // Writes the document. False when the file could not be written (the old one is kept), or
+    // when an unreadable save file could not be moved aside and would be overwritten.
+    bool Save();
+
+    std::optional<Json> LoadSave(const ISaveable& saveable);
+    // The document's member saveId; nullopt without a readable document or such a member.
+    std::optional<Json> LoadSave(const std::string& saveId);
+    // Reads and parses the whole file. False when it does not exist or cannot be parsed; an
+    // unparseable file is first moved aside so that no later save overwrites it.
+    bool LoadSave(std::optional<Json>& json);
+
+    // Moves the save file aside (after a part of it could not be applied) so that the next
+    // save does not overwrite what could not be read. Once per run.
+    void KeepFileAside(const std::string& reason);
+
+    // Names of the files moved aside this run, for tests and diagnostics.
+    const std::vector<std::filesystem::path>& keptAside() const { return keptAside_; }
+
+    void OnApplicationPause(bool paused) override;
+
+protected:
+    void OnDestroyed() override;
+
+private:
+    struct Record {
+        ISaveable* saveable = nullptr;  // null once unregistered
+        std::string id;
+        Json snapshot;                  // the object taken at unregistering
+    };
+    std::filesystem::path dataFolder_;
+    std::vector<Record> saveables;
+    std::optional<Json> loadedSave;
+    bool readDone_ = false;
+    bool keptAsideThisRun_ = false;
+    bool mustNotOverwrite_ = false;  // an unreadable file is still in place
+    std::vector<std::filesystem::path> keptAside_;
+};
+
+}  // namespace brenvik

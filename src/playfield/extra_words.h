@@ -1,0 +1,52 @@
+#pragma once
+// ExtraWords: the indicator of how many extra (bonus) words the player has found in this
+// level; it shakes sideways when an extra word is spelled again. The shake always comes back
+// to where the indicator stood when the first of a run of shakes began.
+#include "core/game_views.h"
+#include "platform/game_object.h"
+#include "platform/geometry.h"
+
+namespace brenvik {
+
+class Text;
+
+class ExtraWords : public Component, public IExtraWords {
+  public:
+    struct Style {
+        Vector2 size{150, 150};
+        float cornerRadius = 36;
+        Color background{1, 1, 1, 0.16f};
+        Color labelColor{1, 1, 1, 0.8f};
+        Color countColor = Color::White();
+        int labelFontSize = 26;
+        int countFontSize = 60;
+    };
+
+    static constexpr float kShakeAmplitude = 10;
+    static constexpr float kShakeStepTime = 0.05f;
+    static constexpr int kShakeSteps = 5;
+
+    Text* extraWordsText = nullptr;
+
+    // Builds the indicator under parent: a rounded badge with a small "EXTRA" caption over the
+    // count. Place it with the returned object's transform.
+    static ExtraWords& Create(GameObject& parent, const Style& style);
+    static ExtraWords& Create(GameObject& parent) { return Create(parent, Style{}); }
+
+    void SetNumExtraWordsFound(int value) override;
+    // Starts the shake; a shake already running starts over from its resting place.
+    void ShakeContainer() override;
+    void Shake() { ShakeContainer(); }
+    // The indicator's rectangle on the canvas.
+    Rect TargetRect() const override;
+
+    bool IsShaking() const { return shakeRoutine_ != 0; }
+
+  private:
+    Sequence ShakeSteps(float x0);
+
+    TaskId shakeRoutine_ = 0;
+    float restX_ = 0;
+};
+
+}  // namespace brenvik

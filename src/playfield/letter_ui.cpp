@@ -1,0 +1,42 @@
+#include "playfield/letter_ui.h"
+
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+
+namespace brenvik {
+
+const std::string& LetterUI::Letter() const {
+    static const std::string empty;
+    return letterText ? letterText->text : empty;
+}
+
+GameObject& LetterUI::Create(GameObject& parent) {
+    GameObject& root = parent.scene().CreateObject("letter", &parent);
+    root.transform().sizeDelta = {kTemplateSize, kTemplateSize};
+
+    GameObject& indicatorObj = root.scene().CreateObject("selected_indicator", &root);
+    indicatorObj.transform().StretchToParent();
+    auto& indicator = indicatorObj.AddComponent<Image>();
+    indicator.shape = Image::Shape::Circle;
+    indicator.raycastTarget = false;
+    indicatorObj.SetActive(false);
+
+    GameObject& textObj = root.scene().CreateObject("letter_text", &root);
+    textObj.transform().StretchToParent();
+    auto& text = textObj.AddComponent<Text>();
+    text.fontStyle = FontStyle::Bold;
+    text.fontSize = 100;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.horizontalOverflow = HorizontalWrapMode::Overflow;
+    text.verticalOverflow = VerticalWrapMode::Overflow;
+    text.raycastTarget = false;
+
+    auto& letter = root.AddComponent<LetterUI>();
+    letter.letterText = &text;
+    letter.selectedIndicator = &indicator;
+    return root;
+}
+
+}  // namespace brenvik

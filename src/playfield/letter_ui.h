@@ -1,0 +1,27 @@
+#pragma once
+// One letter on the wheel: the letter and the disc shown behind it while it is selected
+// (tinted with the pack colour by the wheel).
+#include "platform/game_object.h"
+
+namespace brenvik {
+
+class Image;
+class Text;
+
+class LetterUI : public Component {
+  public:
+    // Side of the template's square, in local units; the wheel scales letters from it.
+    static constexpr float kTemplateSize = 150;
+
+    Text* letterText = nullptr;
+    Image* selectedIndicator = nullptr;
+
+    // The letter's text (one character).
+    const std::string& Letter() const;
+
+    // Builds the letter template under parent: a hidden round indicator and a bold letter.
+    // Neither takes pointer events; presses go to the wheel.
+    static GameObject& Create(GameObject& parent);
+};
+
+}  // namespace brenvik

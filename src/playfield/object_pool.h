@@ -1,0 +1,60 @@
+#pragma once
+// A pool of UI objects made from one template, so that boards, lists and the wheel switch
+// levels without creating objects once the pool has grown.
+//
+// The engine has no object cloning, so the template is a builder: a function that makes one
+// fresh copy under the parent it is given. The pool does not own its copies (the scene does);
+// it only activates, moves and deactivates them. Copies destroyed by someone else are dropped
+// from the pool the next time it looks at them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+
+namespace brenvik {
+
+class ObjectPool {
+  public:
+    // Makes one copy of the template under `parent` and returns it.
+    using Prefab = std::function<GameObject&(GameObject& parent)>;
+
+    ObjectPool() = default;
+    // Makes initialSize copies at once, each a deactivated child of parent.
+    ObjectPool(Prefab objectPrefab, int initialSize, GameObject& parent);
+
+    // A new empty object named poolContainerName under containerParent.
+    static GameObject& CreatePoolContainer(GameObject& containerParent,
+                                           std::string poolContainerName);
+
+    // The first idle copy, or a new one under the pool's parent; activated.
+    GameObject& GetObject();
+    // The same, moved under `parent` keeping its local placement.
+    GameObject& GetObject(GameObject& parent);
+    // The copy's component of type T (nullptr when the template has none).
+    template <class T>
+    T* GetObject(GameObject& parent) {
+        return GetObject(parent).GetComponent<T>();
+    }
+
+    // Deactivates obj and moves it back under the pool's parent, keeping local placement.
+    void ReturnObjectToPool(GameObject& obj);
+    void ReturnAllObjectsToPool();
+    // Destroys every copy and empties the pool.
+    void DestroyAllObjects();
+
+    const std::vector<GameObject*>& instantiatedObjects() const { return instantiatedObjects_; }
+    // Copies that are not idle in the pool.
+    int ActiveCount() const;
+    GameObject* parent() const { return parent_; }
+
+  private:
+    GameObject& MakeCopy();
+    void DropDestroyed();
+
+    Prefab objectPrefab_;
+    std::vector<GameObject*> instantiatedObjects_;
+    GameObject* parent_ = nullptr;
+};
+
+}  // namespace brenvik

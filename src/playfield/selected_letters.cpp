@@ -1,0 +1,193 @@
+#include "playfield/selected_letters.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/canvas_group.h"
+#include "platform/content_size_fitter.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+#include "playfield/ui_animation.h"
+#include "playfield/ui_utilities.h"
+
+namespace brenvik {
+
+SelectedLetters& SelectedLetters::Create(GameObject& parent, const Style& style) {
+    Scene& scene = parent.scene();
+    GameObject& root = scene.CreateObject("SelectedLetters", &parent);
+    root.transform().sizeDelta = style.size;
+    auto& box = root.AddComponent<SelectedLetters>();
+    box.paddingX = style.paddingX;
+    box.minWidth = style.minWidth;
+
+    GameObject& container = scene.CreateObject("Container", &root);
+    container.transform().sizeDelta = {style.minWidth, style.height};
+    container.AddComponent<CanvasGroup>().blocksRaycasts = false;
+
+    GameObject& bg = scene.CreateObject("Background", &container);
+    bg.transform().StretchToParent();
+    auto& image = bg.AddComponent<Image>();
+    image.shape = Image::Shape::RoundedRectangle;
+    image.cornerRadius = style.cornerRadius;
+    image.raycastTarget = false;
+
+    GameObject& textObj = scene.CreateObject("SelectedLettersText", &container);
+    textObj.transform().StretchToParent();
+    auto& text = textObj.AddComponent<Text>();
+    text.fontSize = style.fontSize;
+    text.fontStyle = FontStyle::Bold;
+    text.color = style.textColor;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.horizontalOverflow = HorizontalWrapMode::Overflow;
+    text.verticalOverflow = VerticalWrapMode::Overflow;
+    text.raycastTarget = false;
+
+    box.container = &container;
+    box.backgroundImage = &image;
+    box.selectedLettersText = &text;
+    container.SetActive(false);
+    return box;
+}
+
+void SelectedLetters::FitBackground() {
+    if (!container || !selectedLettersText) return;
+    const float width = selectedLettersText->preferredWidth() + 2 * paddingX;
+    container->transform().sizeDelta.x = std::max(minWidth, width);
+}
+
+void SelectedLetters::SetSelectedLetters(const std::string& selectedLetters, Color packColor) {
+    StopAllCoroutines();
+    if (container) UIAnimation::DestroyAllAnimations(*container);
+    if (backgroundImage) UIAnimation::DestroyAllAnimations(backgroundImage->gameObject());
+    if (container) {
+        if (auto* group = container->GetComponent<CanvasGroup>()) group->alpha = 1;
+        container->SetActive(true);
+    }
+    if (selectedLettersText) {
+        selectedLettersText->color = selectedLettersText->color.WithAlpha(1);
+        selectedLettersText->text = selectedLetters;
+    }
+    if (backgroundImage) backgroundImage->color = packColor;
+    FitBackground();
+}
+
+void SelectedLetters::FadeOutBackground() {
+    if (!backgroundImage) return;
+    const Color c = backgroundImage->color;
+    UIAnimation::Color(*backgroundImage, c, c.WithAlpha(0), FadeAnimDuration).Play();
+}
+
+void SelectedLetters::FadeOutContainer() {
+    if (container) UIAnimation::Alpha(*container, 0, FadeAnimDuration).Play();
+}
+
+Text& SelectedLetters::CopyTextComponent() {
+    const Text& source = *selectedLettersText;
+    const RectTransform& from = source.transform();
+    GameObject& copyObj =
+        gameObject().scene().CreateObject("SelectedLettersTextCopy", &gameObject());
+    RectTransform& rt = copyObj.transform();
+    rt.SetAnchor({0.5f, 0.5f});
+    rt.pivot = from.pivot;
+    rt.sizeDelta = from.rect().size();
+    rt.localRotation = from.localRotation;
+    rt.localScale = from.localScale;
+    rt.SetWorldPosition(from.WorldPosition());
+
+    auto& copy = copyObj.AddComponent<Text>();
+    copy.text = source.text;
+    copy.font = source.font;
+    copy.fontSize = source.fontSize;
+    copy.fontStyle = source.fontStyle;
+    copy.lineSpacing = source.lineSpacing;
+    copy.alignment = source.alignment;
+    copy.horizontalOverflow = source.horizontalOverflow;
+    copy.verticalOverflow = source.verticalOverflow;
+    copy.resizeTextForBestFit = source.resizeTextForBestFit;
+    copy.resizeTextMinSize = source.resizeTextMinSize;
+    copy.resizeTextMaxSize = source.resizeTextMaxSize;
+    copy.color = source.color;
+    copy.raycastTarget = false;
+
+    auto& fitter = copyObj.AddComponent<ContentSizeFitter>();
+    fitter.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    ++liveCopies_;
+    return copy;
+}
+
+void SelectedLetters::SetCorrect() {
+    if (!selectedLettersText) return;
+    FadeOutBackground();
+    Text& copy = CopyTextComponent();
+    selectedLettersText->color = selectedLettersText->color.WithAlpha(0);
+
+    const Color c = copy.color;
+    UIAnimation& fade = UIAnimation::Color(copy, c, c.WithAlpha(0), FadeAnimDuration);
+    fade.style = UIAnimation::Style::EaseOut;
+    RectTransform& rt = copy.transform();
+    const float y = rt.anchoredPosition.y;
+    UIAnimation& rise = UIAnimation::PositionY(rt, y, y + 100, FadeAnimDuration);
+    rise.style = UIAnimation::Style::EaseOut;
+    PlayAndRemoveCopy({&fade, &rise});
+}
+
+void SelectedLetters::PlayAndRemoveCopy(std::initializer_list<UIAnimation*> anims) {
+    // The copy goes once every one of its animations has applied its end value.
+    auto unfinished = std::make_shared<int>(static_cast<int>(anims.size()));
+    for (UIAnimation* a : anims)
+        a->OnAnimationFinished = [this, unfinished](GameObject& obj) {
+            if (--*unfinished > 0) return;
+            --liveCopies_;
+            GameObject::Destroy(&obj);
+        };
+    for (UIAnimation* a : anims) a->Play();
+}
+
+void SelectedLetters::SetExtraWord(Rect animateTo) {
+    if (!selectedLettersText) return;
+    FadeOutBackground();
+    Text& copy = CopyTextComponent();
+    selectedLettersText->color = selectedLettersText->color.WithAlpha(0);
+
+    RectTransform& rt = copy.transform();
+    const Vector2 target = Utilities::AnchoredPositionFor(
+        rt, Utilities::SwitchToRectTransform(animateTo.center(), transform()));
+
+    const Color c = copy.color;
+    auto styled = [](UIAnimation& a, UIAnimation::Style style) -> UIAnimation* {
+        a.style = style;
+        return &a;
+    };
+    using S = UIAnimation::Style;
+    PlayAndRemoveCopy(
+        {styled(UIAnimation::Color(copy, c.WithAlpha(0), FadeAnimDuration), S::EaseIn),
+         styled(UIAnimation::PositionX(rt, target.x, FadeAnimDuration), S::EaseOut),
+         styled(UIAnimation::PositionY(rt, target.y, FadeAnimDuration), S::EaseOut),
+         styled(UIAnimation::ScaleX(rt, 0.2f, FadeAnimDuration), S::EaseIn),
+         styled(UIAnimation::ScaleY(rt, 0.2f, FadeAnimDuration), S::EaseIn)});
+}
+
+void SelectedLetters::SetAlreadyFound() {
+    FadeOutContainer();
+}
+
+void SelectedLetters::SetWrong() {
+    StopAllCoroutines();
+    StartCoroutine(Shake());
+}
+
+Sequence SelectedLetters::Shake() {
+    if (!container) co_return;
+    RectTransform& rt = container->transform();
+    const float steps[] = {-ShakeAmount, ShakeAmount, -ShakeAmount, ShakeAmount, 0};
+    for (float x : steps) {
+        UIAnimation::PositionX(rt, x, ShakeAnimDuration).Play();
+        co_await WaitForAnimation(ShakeAnimDuration);
+    }
+    FadeOutContainer();
+}
+
+}  // namespace brenvik

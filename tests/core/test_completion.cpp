@@ -1,0 +1,214 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/progression.h"
+#include "core_harness.h"
+
+namespace brenvik::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The popup data as plain numbers: entries 1..10 (entry 0 is the level).
+std::vector<int> Numbers(const PopupValues& data) {
+    std::vector<int> out;
+    for (size_t i = 1; i < data.size(); ++i) {
+        if (auto* b = std::any_cast<bool>(&data[i])) out.push_back(*b ? 1 : 0);
+        else out.push_back(std::any_cast<int>(data[i]));
+    }
+    return out;
+}
+
+struct Completion : ::testing::Test {
+    TempDir dir;
+    std::unique_ptr<Game> game;
+    GameController* gc = nullptr;
+    void Make(int multiplier = 1) {
+        Game::Options o;
+        o.config.coinsMultiplier = multiplier;
+        game = std::make_unique<Game>(dir.path, o);
+        gc = game->gc;
+    }
+    void SetUp() override { Make(); }
+    void SolveCats() {  // level (0,0,0)
+        gc->OnWordSelected("cats");
+        gc->OnWordSelected("sat");
+    }
+    const FakeViews::OpenPopup& LastPopup() { return game->views.popups.back(); }
+};
+
+TEST_F(Completion, FirstCompletionPaysLevelAndExtraWordsReplayPaysNothing) {
+    Make(2);
+    gc->Coins = 100;
+    gc->StartLevel(0, 0, 0);
+    for (const char* extra : {"act", "cat", "scat"}) gc->OnWordSelected(extra);
+    SolveCats();
+    EXPECT_EQ(gc->Coins, 126);
+    EXPECT_EQ(gc->GamePoints, 4);  // 4 letters x sqrt(1)
+    EXPECT_TRUE(game->views.popups.empty()) << "the popup waits half a second";
+    game->Tick(0.55);
+    ASSERT_EQ(game->views.popups.size(), 1u);
+    EXPECT_EQ(LastPopup().id, "level_complete");
+    EXPECT_EQ(Numbers(LastPopup().data), (std::vector<int>{0, 0, 4, 10, 100, 120, 3, 120, 126, 0}));
+    LevelSaveData& state = game->State();
+    EXPECT_TRUE(state.completed);
+    EXPECT_TRUE(state.foundWords.empty());
+    EXPECT_EQ(state.extraWords, 0);
+    EXPECT_FALSE(game->meaningButton->activeSelf());
+    EXPECT_EQ(gc->eventOutbox.back(), (std::pair<std::string, std::string>{"level finished", "R1"}));
+
+    gc->StartLevel(0, 0, 0);
+    gc->OnWordSelected("act");
+    SolveCats();
+    game->Tick(0.55);
+    EXPECT_EQ(gc->Coins, 126);
+    EXPECT_EQ(gc->GamePoints, 4);
+    EXPECT_EQ(Numbers(LastPopup().data), (std::vector<int>{1, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(GameController::wordAndMeaningArr.empty());
+}
+
+TEST_F(Completion, NoExtraWordsLeavesTheExtraEntriesZero) {
+    gc->Coins = 0;
+    gc->StartLevel(0, 0, 0);
+    SolveCats();
+    game->Tick(0.55);
+    EXPECT_EQ(gc->Coins, 10);
+    EXPECT_EQ(Numbers(LastPopup().data), (std::vector<int>{0, 0, 4, 10, 0, 10, 0, 0, 0, 0}));
+}
+
+TEST_F(Completion, CategoryEndSetsTheMessageAndPlayNextCrossesCategoriesAndPacks) {
+    gc->StartLevel(0, 0, 0);
+    SolveCats();
+    EXPECT_FALSE(GameController::catNewStart);
+    game->Tick(0.55);
+    LastPopup().closed(false, {std::string("play_next")});
+    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "h-teab");
+    EXPECT_TRUE(game->log.With("msg.catCompeltPopUp").empty());
+
+    for (const char* w : {"tea", "bat", "ate"}) gc->OnWordSelected(w);
+    EXPECT_TRUE(GameController::catNewStart);
+    game->Tick(0.55);
+    game->log.clear();
+    LastPopup().closed(false, {std::string("play_next")});
+    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "s-dogs");
+    EXPECT_THAT(game->log.With("msg."), ElementsAre("msg.generatePopupforLevel", "msg.catCompeltPopUp"));
+    EXPECT_FALSE(GameController::catNewStart);
+
+    for (const char* w : {"dog", "god", "dogs"}) gc->OnWordSelected(w);
+    game->Tick(0.55);
+    LastPopup().closed(false, {std::string("play_next")});
+    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "l-one");  // first level of the next pack
+
+    gc->OnWordSelected("one");
+    EXPECT_TRUE(gc->LastLevelCompleted);
+    EXPECT_EQ((std::vector<int>{gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex}),
+              (std::vector<int>{1, 0, 1}));
+    game->Tick(0.55);
+    EXPECT_EQ(Numbers(LastPopup().data).back(), 1);
+    game->log.clear();
+    LastPopup().closed(false, {std::string("play_next")});
+    EXPECT_THAT(game->log.lines, ElementsAre("screen.Home", "ui.UpdateUI"));
+}
+
+TEST_F(Completion, PopupClosedWithoutAChoiceGoesBack) {
+    gc->StartLevel(0, 0, 0);
+    SolveCats();
+    game->Tick(0.55);
+    for (PopupValues out : {PopupValues{}, PopupValues{std::string("a"), std::string("b")}}) {
+        game->log.clear();
+        LastPopup().closed(false, out);
+        EXPECT_THAT(game->log.lines, ElementsAre("screen.Back"));
+    }
+    game->log.clear();
+    LastPopup().closed(true, {std::string("play_next")});
+    EXPECT_THAT(game->log.lines, ElementsAre("screen.Back"));
+    game->log.clear();
+    LastPopup().closed(false, {std::string("back")});
+    EXPECT_TRUE(game->log.lines.empty());
+}
+
+TEST_F(Completion, SignedInPlayerUploadsProgressAfterwards) {
+    game->views.loggedIn = true;
+    gc->StartLevel(0, 0, 0);
+    SolveCats();
+    game->Tick(1.4);
+    EXPECT_TRUE(game->log.With("ui.saveGame").empty());
+    game->Tick(0.2);
+    EXPECT_EQ(game->log.With("ui.saveGame").size(), 1u);
+}
+
+TEST_F(Completion, GetLvlIndexMarksEverythingBeforeThePosition) {
+    struct Case { int p, c, l; std::vector<std::string> completed; };
+    for (const Case& k : std::vector<Case>{{0, 0, 0, {}},
+                                           {0, 0, 1, {"h-cats"}},
+                                           {0, 1, 0, {"h-cats", "h-teab"}},
+                                           {1, 0, 0, {"h-cats", "h-teab", "s-dogs"}},
+                                           {1, 0, 1, {"h-cats", "h-teab", "s-dogs", "l-one"}}}) {
+        TempDir d;
+        Game g(d.path);
+        g.gc->getLvlIndex(k.p, k.c, k.l);
+        std::vector<std::string> got;
+        for (auto& [id, state] : g.gc->levelSaveDatas)
+            if (state->completed) got.push_back(id);
+        EXPECT_EQ(got, k.completed) << k.p << k.c << k.l;
+    }
+}
+
+TEST_F(Completion, GiveCoinsAndDailyBonus) {
+    Make(3);
+    gc->Coins = 10;
+    gc->GiveCoins(5, true);
+    gc->GiveCoins(5, false);
+    EXPECT_EQ(gc->Coins, 30);
+    GameController::dailyRew = 40;
+    gc->RewardDailyBonus();
+    EXPECT_EQ(gc->Coins, 70);
+    ASSERT_EQ(LastPopup().id, "DailyRewardPopup");
+    EXPECT_EQ(std::any_cast<int>(LastPopup().data[0]), 40);
+    EXPECT_EQ(std::any_cast<int>(LastPopup().data[1]), 30);
+    EXPECT_EQ(std::any_cast<int>(LastPopup().data[2]), 70);
+    EXPECT_EQ(gc->eventOutbox.back(), (std::pair<std::string, std::string>{"drw", "40"}));
+}
+
+TEST(Progression, PointsNextLevelAndUnlocking) {
+    for (auto [number, letters, points] : std::vector<std::tuple<int, std::string, int>>{
+             {1, "abcde", 5}, {12, "abcdef", 18}, {100, "abcdefg", 70}}) {
+        LevelData l(R"({"letters":")" + letters + R"("})");
+        l.GameLevelNumber = number;
+        EXPECT_EQ(CalculateGamePointsAwardedForLevel(l), points) << number;
+    }
+    Unlocking u{{1, 1, 2, false}, false};
+    EXPECT_FALSE(u.IsPackLocked(1));
+    EXPECT_TRUE(u.IsPackLocked(2));
+    EXPECT_TRUE(u.IsPackCompleted(0));
+    EXPECT_FALSE(u.IsPackCompleted(1));
+    EXPECT_TRUE(u.IsCategoryCompleted(1, 0));
+    EXPECT_TRUE(u.IsCategoryLocked(1, 2));
+    EXPECT_FALSE(u.IsCategoryLocked(0, 5));
+    EXPECT_TRUE(u.IsLevelLocked(1, 1, 3));
+    EXPECT_FALSE(u.IsLevelLocked(1, 1, 2));
+    EXPECT_FALSE(u.IsLevelLocked(1, 0, 9));
+    u.debugDisableLocking = true;
+    EXPECT_FALSE(u.IsPackLocked(2));
+    EXPECT_FALSE(u.IsLevelLocked(1, 1, 3));
+}
+
+TEST(Progression, NextLevelStopsAtTheFirstUncompletedState) {
+    TempDir d;
+    Game g(d.path);
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+              (ProgressPosition{0, 0, 0, false}));
+    g.gc->getLvlIndex(0, 1, 0);
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+              (ProgressPosition{0, 1, 0, false}));
+    auto started = std::make_shared<LevelSaveData>(*g.gc->GetLevelData(0, 1, 0));
+    g.gc->levelSaveDatas.Set("s-dogs", started);  // started, not completed
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+              (ProgressPosition{0, 1, 0, false}));
+    g.gc->getLvlIndex(1, 0, 1);
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+              (ProgressPosition{1, 0, 1, true}));
+}
+
+}  // namespace
+}  // namespace brenvik::test
