@@ -34,6 +34,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 std::string AppUsage() {
     return "usage: brenvik [--software] [--assets DIR] [--data-dir DIR] [--size WxH]\n"
            "       brenvik --headless [--assets DIR] [--data-dir DIR] [--size WxH] [--frame-budget N]\n"
+           "               [--seed N]\n"
            "               --script FILE|-\n";
 }
 
@@ -72,6 +73,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.frameBudget = *n;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            auto n = ScriptDriver::ParseInt(v);
+            if (!n || *n < 0) {
+                *error = "--seed wants a number of 0 or more";
+                return std::nullopt;
+            }
+            o.seed = static_cast<unsigned>(*n);
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) {
@@ -101,6 +110,8 @@ int RunApp(const AppOptions& options) {
         AssetPaths::SetRoots(options.assetRoots);
     else
         AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
+
+    SetGameSceneSeed(options.seed.value_or(options.headless ? 1u : 0u));
 
     EngineOptions eo;
     eo.headless = options.headless;

@@ -17,6 +17,8 @@ struct AppOptions {
     int width = 0, height = 0;  // 0: 540x960 in a window, 1080x1920 headless
     bool help = false;
     long long frameBudget = 0;  // 0: the driver's default
+    // Seed of the game's random choices; headless runs default to 1 so that scripts repeat.
+    std::optional<unsigned> seed;
 };
 
 // Parses argv; nullopt with a message in *error on a bad option.

@@ -6,6 +6,9 @@ class Scene;
 class ScriptDriver;
 
 void BuildGameScene(Scene& scene);
+// Seed of every random choice of the game scene (wheel shuffles, multi-letter hints); 0 draws
+// one from the system. Set before the scene loads.
+void SetGameSceneSeed(unsigned seed);
 // The script-driver commands and state keys of the game scene's parts.
 void RegisterGameSceneCommands(ScriptDriver& driver);
 

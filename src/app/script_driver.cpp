@@ -104,6 +104,28 @@ Json ScriptDriver::State() const {
     return state;
 }
 
+std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
+    Scene* scene = engine_.scene();
+    if (!scene) return "no scene loaded";
+    Button* target = nullptr;
+    for (Button* b : scene->FindObjectsOfType<Button>())
+        if (b->isActiveAndEnabled() && NameMatches(b->gameObject(), name)) {
+            target = b;
+            break;
+        }
+    if (!target) return "no active button named " + name;
+    if (!target->IsInteractable()) return "button " + name + " is not interactable";
+    Vector2 centre = engine_.mapping().CanvasToScreen(
+        target->transform().WorldMatrix().Apply(target->transform().rect().center()));
+    EventSystem* es = engine_.eventSystem();
+    GameObject* top = es ? es->RaycastTop(centre) : nullptr;
+    if (!IsSelfOrDescendant(top, &target->gameObject()))
+        return "button " + name + " is covered by " + (top ? PathOf(*top) : std::string("nothing hit"));
+    engine_.PointerDown(centre);
+    engine_.PointerUp(centre);
+    return std::nullopt;
+}
+
 void ScriptDriver::AddBuiltins() {
     AddCommand("tick", [this](const Args& a) -> std::optional<std::string> {
         if (a.size() != 1) return "usage: tick SECONDS";
@@ -143,25 +165,7 @@ void ScriptDriver::AddBuiltins() {
     });
     AddCommand("tap", [this](const Args& a) -> std::optional<std::string> {
         if (a.size() != 1) return "usage: tap NAME";
-        Scene* scene = engine_.scene();
-        if (!scene) return "no scene loaded";
-        Button* target = nullptr;
-        for (Button* b : scene->FindObjectsOfType<Button>())
-            if (b->isActiveAndEnabled() && NameMatches(b->gameObject(), a[0])) {
-                target = b;
-                break;
-            }
-        if (!target) return "no active button named " + a[0];
-        if (!target->IsInteractable()) return "button " + a[0] + " is not interactable";
-        Vector2 centre = engine_.mapping().CanvasToScreen(
-            target->transform().WorldMatrix().Apply(target->transform().rect().center()));
-        EventSystem* es = engine_.eventSystem();
-        GameObject* top = es ? es->RaycastTop(centre) : nullptr;
-        if (!IsSelfOrDescendant(top, &target->gameObject()))
-            return "button " + a[0] + " is covered by " + (top ? PathOf(*top) : std::string("nothing hit"));
-        engine_.PointerDown(centre);
-        engine_.PointerUp(centre);
-        return std::nullopt;
+        return TapButton(a[0]);
     });
     AddCommand("state", [this](const Args&) -> std::optional<std::string> {
         *out_ << State().dump() << std::endl;

@@ -47,6 +47,11 @@ public:
     std::optional<std::string> Tick(double seconds);
     bool budgetExceeded() const { return budgetExceeded_; }
 
+    // Presses and releases on the centre of the active button whose object name (or the end
+    // of its name path) is name, through the real pointer path; an error when it is missing,
+    // not interactable or covered by something else.
+    std::optional<std::string> TapButton(const std::string& name);
+
     // Argument helpers for commands.
     static std::optional<double> ParseNumber(const std::string& text);
     static std::optional<int> ParseInt(const std::string& text);

@@ -1,0 +1,58 @@
+#include "app/ui_factory.h"
+
+#include "platform/button.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/text.h"
+
+namespace brenvik::Ui {
+
+GameObject& MakeRect(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                     Vector2 size) {
+    GameObject& obj = parent.scene().CreateObject(name, &parent);
+    RectTransform& rt = obj.transform();
+    rt.SetAnchor(anchor);
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return obj;
+}
+
+Text& MakeText(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
+               Color color, TextAnchor alignment, bool bold) {
+    GameObject& obj = parent.scene().CreateObject(name, &parent);
+    obj.transform().StretchToParent();
+    auto& t = obj.AddComponent<Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = color;
+    t.alignment = alignment;
+    t.fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+    t.raycastTarget = false;
+    return t;
+}
+
+Image& MakePanel(GameObject& obj, Color color, float cornerRadius) {
+    auto& img = obj.AddComponent<Image>();
+    img.color = color;
+    if (cornerRadius > 0) {
+        img.shape = Image::Shape::RoundedRectangle;
+        img.cornerRadius = cornerRadius;
+    }
+    return img;
+}
+
+Button& MakeButton(GameObject& parent, const std::string& name, const std::string& caption,
+                   Vector2 anchor, Vector2 position, Vector2 size, Color color, int fontSize) {
+    GameObject& obj = MakeRect(parent, name, anchor, position, size);
+    Image& img = MakePanel(obj, color, std::min(size.x, size.y) * 0.3f);
+    auto& button = obj.AddComponent<Button>();
+    button.targetGraphic = &img;
+    Text& label = MakeText(obj, "Label", caption, fontSize, Color::White());
+    label.resizeTextForBestFit = true;
+    label.resizeTextMinSize = 14;
+    label.resizeTextMaxSize = fontSize;
+    return button;
+}
+
+}  // namespace brenvik::Ui

@@ -1,0 +1,31 @@
+#pragma once
+// Small builders for the widgets the app's scenes are made of, so that every scene draws its
+// buttons, labels and panels the same way.
+#include <string>
+
+#include "platform/geometry.h"
+#include "platform/layout_element.h"
+
+namespace brenvik {
+
+class Button;
+class GameObject;
+class Image;
+class Text;
+
+namespace Ui {
+
+// A rectangle anchored at `anchor` of its parent, with pivot at its centre.
+GameObject& MakeRect(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                     Vector2 size);
+// A label that ignores the pointer.
+Text& MakeText(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
+               Color color, TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true);
+// A rounded panel filling its rectangle.
+Image& MakePanel(GameObject& obj, Color color, float cornerRadius);
+// A rounded button with a centred caption (a child object named "Label").
+Button& MakeButton(GameObject& parent, const std::string& name, const std::string& caption,
+                   Vector2 anchor, Vector2 position, Vector2 size, Color color, int fontSize = 44);
+
+}  // namespace Ui
+}  // namespace brenvik
