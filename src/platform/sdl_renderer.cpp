@@ -239,21 +239,28 @@ bool SdlRenderer::DrawAsRect(const DrawVertex* v, const int* six, SDL_Texture* t
     if (std::fabs(area(six) + area(six + 3) - w * h) > 0.01f * w * h + eps) return false;
     const Color c = v[six[0]].color;
     if (w < eps || h < eps) return true;  // nothing to draw (blank glyphs)
-    // Edges rounded to whole pixels, so rectangles that share an edge (the bands of a disc)
-    // meet without a seam.
-    const float rx0 = std::round(x0), ry0 = std::round(y0);
-    const SDL_FRect dst{rx0, ry0, std::round(x1) - rx0, std::round(y1) - ry0};
-    if (dst.w <= 0 || dst.h <= 0) return true;
     if (!tex) {
-        if (!draw) return true;
+        // A fill's pixels differ from what the triangle rasteriser would cover for the same
+        // rectangle by up to a pixel; next to triangles of the same shape (a disc's bands and
+        // rims) that would leave a seam. So only opaque fills take this path, rounded outwards:
+        // the overlap with a neighbour of the same colour cannot be seen, and translucent
+        // fills, where it could, stay triangles.
         const std::uint8_t alpha = ToByte(c.a);
+        if (alpha != 255) return false;
+        const float fx0 = std::floor(x0), fy0 = std::floor(y0);
+        const SDL_FRect fill{fx0, fy0, std::ceil(x1) - fx0, std::ceil(y1) - fy0};
+        if (!draw) return true;
         SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
         // An opaque fill needs no blending, which makes it a plain memory fill.
         if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRectF(renderer_, &dst);
+        SDL_RenderFillRectF(renderer_, &fill);
         if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return true;
     }
+    // Edges rounded to whole pixels, so pictures that share an edge meet without a seam.
+    const float rx0 = std::round(x0), ry0 = std::round(y0);
+    const SDL_FRect dst{rx0, ry0, std::round(x1) - rx0, std::round(y1) - ry0};
+    if (dst.w <= 0 || dst.h <= 0) return true;
     if (br->uv.x < tl->uv.x || br->uv.y < tl->uv.y) return false;
     for (int i = 0; i < 6; ++i) {
         const DrawVertex& d = v[six[i]];

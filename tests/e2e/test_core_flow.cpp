@@ -1,70 +1,18 @@
-// Whole runs of the game core through the headless script driver, on the small fixture
-// catalogue, with the game scene built in this process (the same scene builder, driver and
-// commands the binary uses, plus the core's part of the scene).
-#include <SDL.h>
+// Whole runs of the game core through the headless script driver of the real binary, on the
+// small fixture catalogue. Each run first waits out the launch scene; the game scene then opens
+// straight into the next level to play.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/core_commands.h"
-#include "app/game_scene.h"
-#include "app/script_driver.h"
-#include "core/game_controller.h"
 #include "e2e/driver_helpers.h"
-#include "platform/app_paths.h"
-#include "platform/engine.h"
-#include "platform/file_util.h"
 
 namespace brenvik::e2e {
 namespace {
 
-struct CoreRun {
-    int status = -1;
-    std::vector<std::string> lines;
-    std::vector<Json> States() const {
-        RunResult r;
-        r.lines = lines;
-        return r.States();
-    }
-    std::vector<std::string> Errors() const {
-        RunResult r;
-        r.lines = lines;
-        return r.Errors();
-    }
-};
-
-CoreRun RunCore(const std::string& script, const std::filesystem::path& dataDir,
-                const std::string& fixture = "core_small") {
-    static bool sdl = [] {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    }();
-    EXPECT_TRUE(sdl) << SDL_GetError();
-    GameController::ResetClassWideValues();
-    AppPaths::SetDataDir(dataDir);
-    CoreRun run;
-    EngineOptions eo;
-    eo.headless = true;
-    eo.width = 1080;
-    eo.height = 1920;
-    Engine engine(eo);
-    std::string error;
-    EXPECT_TRUE(engine.Init(&error)) << error;
-    AssetRoots roots{std::filesystem::path(BRENVIK_FIXTURES) / fixture};
-    engine.RegisterScene("Main_Grid", [roots](Scene& scene) {
-        BuildGameScene(scene);
-        AddGameCore(scene, roots, 5);
-    });
-    engine.LoadScene("Main_Grid");
-    ScriptDriver driver(engine);
-    RegisterGameSceneCommands(driver);
-    RegisterCoreCommands(driver);
-    std::istringstream in(script);
-    std::ostringstream out;
-    run.status = driver.Run(in, out);
-    std::istringstream printed(out.str());
-    for (std::string line; std::getline(printed, line);) run.lines.push_back(line);
-    return run;
+RunResult RunCore(const std::string& script, const std::filesystem::path& dataDir,
+                  const std::string& fixture = "core_small") {
+    std::string assets = (std::filesystem::path(BRENVIK_FIXTURES) / fixture).string();
+    return RunScript("tick 1.05\n" + script,
+                     {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5"});
 }
 
 std::vector<std::string> Strings(const Json& arr) {
@@ -75,7 +23,7 @@ std::vector<std::string> Strings(const Json& arr) {
 
 TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
     auto data = MakeTempDir("brenvik-core-e2e");
-    CoreRun r = RunCore(
+    RunResult r = RunCore(
         "play\n"
         "state\n"
         "select cats\n"
@@ -86,7 +34,7 @@ TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
         "tick 0.6\n"
         "state\n",
         data);
-    ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines[0]);
+    ASSERT_EQ(r.exitStatus, 0) << (r.lines.empty() ? "" : r.lines[0]);
     auto s = r.States();
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0]["level"]["id"], "h-cats");
@@ -103,19 +51,22 @@ TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
               Json::parse(R"([["cats","more than one cat"],["act","to do something"]])"));
 
     EXPECT_EQ(s[2]["level"]["completed"], true);
-    EXPECT_EQ(s[2]["coins"], 100 + 10 + 1);
+    // Category reward, one extra word, and the board's coin cell in "cats".
+    EXPECT_EQ(s[2]["coins"], 100 + 10 + 1 + 1);
     EXPECT_EQ(s[2]["points"], 4);
     EXPECT_EQ(s[2]["next"], Json::array({0, 0, 1}));
     EXPECT_EQ(s[2]["meanings"], Json::array());
-    EXPECT_EQ(s[2]["events"], Json::parse(R"([["level opened","R1"],["level finished","R1"]])"));
+    // Opened once by the game scene, once by "play".
+    EXPECT_EQ(s[2]["events"],
+              Json::parse(R"([["level opened","R1"],["level opened","R1"],["level finished","R1"]])"));
 }
 
 TEST(CoreFlow, HintsThroughTheDriver) {
     auto data = MakeTempDir("brenvik-core-e2e");
-    CoreRun r = RunCore(
+    RunResult r = RunCore(
         "start 0 0 0\n"
         "hint target\n"
-        "cell 1 0\n"  // no cell there: still choosing
+        "cell 1 0\n"  // no cell there: an error, and still choosing
         "state\n"
         "cell 0 0\n"
         "hint single\n"  // 25 coins left: not enough
@@ -123,8 +74,9 @@ TEST(CoreFlow, HintsThroughTheDriver) {
         "start 9 0 0\n"
         "hint sideways\n",
         data);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.Errors(), (std::vector<std::string>{"start: no level at 9 0 0",
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Errors(), (std::vector<std::string>{"cell: the board has no cell at 1 0",
+                                                    "start: no level at 9 0 0",
                                                     "usage: hint single|multi|target"}));
     auto s = r.States();
     ASSERT_EQ(s.size(), 2u);
@@ -133,12 +85,12 @@ TEST(CoreFlow, HintsThroughTheDriver) {
     EXPECT_EQ(s[1]["selectingHint"], false);
     EXPECT_EQ(s[1]["coins"], 25);
     EXPECT_EQ(Strings(s[1]["level"]["grid"]), (std::vector<std::string>{"c___", "..._", "..._"}));
-    EXPECT_EQ(s[1]["events"], Json::parse(R"([["level opened","R1"],["item used","target"],["item used","target"]])"));
+    EXPECT_EQ(s[1]["events"], Json::parse(R"([["level opened","R1"],["level opened","R1"],["item used","target"],["item used","target"]])"));
 }
 
 TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
     auto data = MakeTempDir("brenvik-core-e2e");
-    CoreRun first = RunCore(
+    RunResult first = RunCore(
         "start 0 0 1\n"
         "select tea\n"
         "select tab\n"
@@ -147,15 +99,15 @@ TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
         "select ate\n"
         "quit\n",
         data);
-    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.exitStatus, 0);
     ASSERT_TRUE(std::filesystem::exists(data / "data" / "save.json"));
 
-    CoreRun second = RunCore("state\nstart 0 0 1\nstate\n", data);
-    ASSERT_EQ(second.status, 0);
+    RunResult second = RunCore("state\nstart 0 0 1\nstate\n", data);
+    ASSERT_EQ(second.exitStatus, 0);
     auto s = second.States();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0]["coins"], 100);
-    EXPECT_EQ(s[0]["level"], nullptr);
+    EXPECT_EQ(s[0]["level"]["id"], "h-cats");  // the next level to play, opened at start
     EXPECT_EQ(s[0]["meanings"], Json::parse(R"([["tea","a hot drink"],["tab","a small flap"],["ate","past of eat"]])"));
     EXPECT_EQ(s[0]["events"][0][0], "app opened");
     EXPECT_EQ(Strings(s[1]["level"]["found"]), (std::vector<std::string>{"tea", "tab", "ate"}));
@@ -165,12 +117,12 @@ TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
 
 TEST(CoreFlow, CompletedLevelsAndPointsSurviveARestart) {
     auto data = MakeTempDir("brenvik-core-e2e");
-    ASSERT_EQ(RunCore("play\nselect cats\nselect sat\ntick 0.6\nplay\nselect tea\nquit\n", data).status, 0);
-    CoreRun again = RunCore("state\nplay\nstate\n", data);
+    ASSERT_EQ(RunCore("play\nselect cats\nselect sat\ntick 0.6\nplay\nselect tea\nquit\n", data).exitStatus, 0);
+    RunResult again = RunCore("state\nplay\nstate\n", data);
     auto s = again.States();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0]["points"], 4);
-    EXPECT_EQ(s[0]["coins"], 110);
+    EXPECT_EQ(s[0]["coins"], 111);  // with the coin cell of "cats"
     EXPECT_EQ(s[0]["next"], Json::array({0, 0, 1}));
     EXPECT_EQ(s[1]["level"]["id"], "h-teab");
     EXPECT_EQ(Strings(s[1]["level"]["found"]), std::vector<std::string>{"tea"});
