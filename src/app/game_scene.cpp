@@ -7,7 +7,7 @@
 #include "app/playfield_commands.h"
 #include "app/script_driver.h"
 #include "app/theme.h"
-#include "app/ui_factory.h"
+#include "playfield/ui_factory.h"
 #include "core/game_controller.h"
 #include "platform/asset_paths.h"
 #include "platform/button.h"

@@ -4,7 +4,7 @@
 #include <any>
 
 #include "app/theme.h"
-#include "app/ui_factory.h"
+#include "playfield/ui_factory.h"
 #include "core/game_controller.h"
 #include "platform/asset_paths.h"
 #include "platform/audio.h"
@@ -19,10 +19,6 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kBackdrop{0.02f, 0.03f, 0.08f, 0.66f};
-constexpr Color kCard{0.98f, 0.97f, 0.94f, 1};
-constexpr Color kCardTitle{0.16f, 0.20f, 0.36f, 1};
-constexpr Color kCardText{0.25f, 0.27f, 0.34f, 1};
 constexpr Color kGo{0.24f, 0.66f, 0.42f, 1};
 constexpr Color kHintActive{1.0f, 0.72f, 0.20f, 1};
 constexpr Color kHintIdle{0.36f, 0.42f, 0.78f, 1};
@@ -74,9 +70,9 @@ GameObject& GameScreen::BuildCard(const std::string& id, Vector2 size) {
     GameObject& parent = popupLayer ? *popupLayer : gameObject();
     GameObject& root = scene().CreateObject("Popup_" + id, &parent);
     root.transform().StretchToParent();
-    root.AddComponent<Image>().color = kBackdrop;  // takes the touches behind the card
+    root.AddComponent<Image>().color = Ui::kBackdrop;  // takes the touches behind the card
     GameObject& card = Ui::MakeRect(root, "Card", {0.5f, 0.5f}, {0, 0}, size);
-    Ui::MakePanel(card, kCard, 56);
+    Ui::MakePanel(card, Ui::kCard, 56);
     return card;
 }
 
@@ -105,7 +101,7 @@ void GameScreen::ShowLevelComplete(const PopupValues& data, PopupClosed onClosed
 
     GameObject& card = BuildCard("level_complete", {860, 760});
     GameObject& title = Ui::MakeRect(card, "Title", {0.5f, 1}, {0, -120}, {760, 140});
-    Ui::MakeText(title, "Text", lastLevel ? "All levels done!" : "Level complete!", 80, kCardTitle);
+    Ui::MakeText(title, "Text", lastLevel ? "All levels done!" : "Level complete!", 80, Ui::kCardTitle);
 
     std::string lines;
     if (replay) {
@@ -116,7 +112,7 @@ void GameScreen::ShowLevelComplete(const PopupValues& data, PopupClosed onClosed
         if (extraAfter > extraBefore) lines += "\n+" + std::to_string(extraAfter - extraBefore) + " coins for bonus words";
     }
     GameObject& body = Ui::MakeRect(card, "Rewards", {0.5f, 0.5f}, {0, 40}, {760, 300});
-    Text& text = Ui::MakeText(body, "Text", lines, 54, kCardText, TextAnchor::MiddleCenter, false);
+    Text& text = Ui::MakeText(body, "Text", lines, 54, Ui::kCardText, TextAnchor::MiddleCenter, false);
     text.lineSpacing = 1.2f;
 
     Button& next = Ui::MakeButton(card, "NextLevelButton", lastLevel ? "Play again" : "Next level",
@@ -131,9 +127,9 @@ void GameScreen::ShowNotice(const std::string& id, const std::string& title, con
                             PopupClosed onClosed) {
     GameObject& card = BuildCard(id, {820, 560});
     GameObject& head = Ui::MakeRect(card, "Title", {0.5f, 1}, {0, -100}, {740, 120});
-    Ui::MakeText(head, "Text", title, 64, kCardTitle);
+    Ui::MakeText(head, "Text", title, 64, Ui::kCardTitle);
     GameObject& body = Ui::MakeRect(card, "Message", {0.5f, 0.5f}, {0, 20}, {720, 200});
-    Text& text = Ui::MakeText(body, "Text", message, 44, kCardText, TextAnchor::MiddleCenter, false);
+    Text& text = Ui::MakeText(body, "Text", message, 44, Ui::kCardText, TextAnchor::MiddleCenter, false);
     text.lineSpacing = 1.15f;
     Button& ok = Ui::MakeButton(card, "OkButton", "OK", {0.5f, 0}, {0, 110}, {320, 120}, kGo, 52);
     GameObject* root = card.parent();

@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/text.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -18,34 +19,12 @@ void BuildLaunchScene(Scene& scene) {
 
     GameObject& bg = scene.CreateObject("Background", &root);
     bg.transform().StretchToParent();
-    auto& bgImage = bg.AddComponent<Image>();
-    bgImage.color = Theme::kBackgroundTop;
-    bgImage.raycastTarget = false;
+    Ui::MakePanel(bg, Theme::kBackgroundTop, 0).raycastTarget = false;
 
-    GameObject& title = scene.CreateObject("Title", &root);
-    title.transform().anchorMin = {0, 0.5f};
-    title.transform().anchorMax = {1, 0.5f};
-    title.transform().sizeDelta = {-120, 260};
-    title.transform().anchoredPosition = {0, 120};
-    auto& text = title.AddComponent<Text>();
-    text.text = "Brenvik";
-    text.fontSize = 180;
-    text.fontStyle = FontStyle::Bold;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.color = Theme::kTitle;
-    text.raycastTarget = false;
-
-    GameObject& tagline = scene.CreateObject("Tagline", &root);
-    tagline.transform().anchorMin = {0, 0.5f};
-    tagline.transform().anchorMax = {1, 0.5f};
-    tagline.transform().sizeDelta = {-120, 100};
-    tagline.transform().anchoredPosition = {0, -60};
-    auto& tag = tagline.AddComponent<Text>();
-    tag.text = "words on a wheel";
-    tag.fontSize = 56;
-    tag.alignment = TextAnchor::MiddleCenter;
-    tag.color = Theme::kSubtitle;
-    tag.raycastTarget = false;
+    GameObject& title = Ui::MakeRect(root, "Title", {0.5f, 0.5f}, {0, 120}, {960, 260});
+    Ui::MakeText(title, "Text", "Brenvik", 180, Theme::kTitle);
+    GameObject& tagline = Ui::MakeRect(root, "Tagline", {0.5f, 0.5f}, {0, -60}, {960, 100});
+    Ui::MakeText(tagline, "Text", "words on a wheel", 56, Theme::kSubtitle, TextAnchor::MiddleCenter, false);
 
     root.AddComponent<Login>();
 }

@@ -14,8 +14,10 @@ namespace brenvik {
 namespace {
 // Live textures, so a renderer going away can drop its copies from all of them.
 std::vector<Texture*>& LiveTextures() {
-    static std::vector<Texture*> live;
-    return live;
+    // Never destroyed: cached textures are freed by the cache's own static destructor at exit,
+    // which may run after this list's would have.
+    static auto* live = new std::vector<Texture*>();
+    return *live;
 }
 
 SDL_Surface* ToRgba(SDL_Surface* s) {

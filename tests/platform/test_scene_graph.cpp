@@ -64,20 +64,21 @@ TEST(SceneGraph, FindByNamePathAndDestroyInsideOwnHandler) {
     EXPECT_EQ(root.Find("Texts/MessageText"), &msg);
     EXPECT_EQ(root.Find("Texts/Nope"), nullptr);
 
+    int updates = 0;
     struct SelfDestroyer : Component {
-        int updates = 0;
+        int* updates = nullptr;
         void Update() override {
-            ++updates;
+            ++*updates;
             GameObject::Destroy(&gameObject());
             GameObject::Destroy(&gameObject());  // twice is harmless
         }
     };
     auto& s = msg.AddComponent<SelfDestroyer>();
-    int* updates = &s.updates;
+    s.updates = &updates;
     int seen = 0;
     s.Invoke([&] { ++seen; }, 0.5);  // cancelled with its owner
     RunFrames(scene, 1);
-    EXPECT_EQ(*updates, 1);
+    EXPECT_EQ(updates, 1);
     EXPECT_EQ(root.Find("Texts/MessageText"), nullptr);
     EXPECT_TRUE(texts.children().empty());
     RunFrames(scene, 60);

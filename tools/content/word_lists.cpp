@@ -5,9 +5,8 @@
 #include <sstream>
 
 namespace brenvik {
-namespace {
 
-bool Slurp(const std::filesystem::path& file, std::string& out, std::string* error) {
+bool ReadTextFile(const std::filesystem::path& file, std::string& out, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read " + file.string();
@@ -18,6 +17,8 @@ bool Slurp(const std::filesystem::path& file, std::string& out, std::string* err
     out = std::move(ss).str();
     return true;
 }
+
+namespace {
 
 std::string TrimLower(std::string_view s) {
     std::string out;
@@ -41,7 +42,7 @@ bool IsLowerAlpha(std::string_view word) {
 bool ReadWordList(const std::filesystem::path& file, std::set<std::string>& out,
                   std::string* error) {
     std::string text;
-    if (!Slurp(file, text, error)) return false;
+    if (!ReadTextFile(file, text, error)) return false;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
@@ -71,7 +72,7 @@ void ParseMeaningText(std::string_view text, std::map<std::string, std::string>&
 bool ReadMeaningFile(const std::filesystem::path& file, std::map<std::string, std::string>& out,
                      std::string* error) {
     std::string text;
-    if (!Slurp(file, text, error)) return false;
+    if (!ReadTextFile(file, text, error)) return false;
     ParseMeaningText(text, out);
     return true;
 }
@@ -85,7 +86,7 @@ bool ReadScowl(const std::filesystem::path& dir, int maxTier, std::map<std::stri
         for (const char* list : {"english-words.", "american-words."}) {
             std::string text;
             std::filesystem::path file = dir / (list + std::to_string(tier));
-            if (!Slurp(file, text, nullptr)) continue;
+            if (!ReadTextFile(file, text, nullptr)) continue;
             any = true;
             std::istringstream in(text);
             std::string word;

@@ -11,6 +11,9 @@ namespace brenvik {
 
 // Lower-cased words of a list file; blank lines and "#" comments skipped. False when the file
 // cannot be read.
+// The whole file as bytes; false with a message in *error when it cannot be read.
+bool ReadTextFile(const std::filesystem::path& file, std::string& out, std::string* error);
+
 bool ReadWordList(const std::filesystem::path& file, std::set<std::string>& out,
                   std::string* error);
 

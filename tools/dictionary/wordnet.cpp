@@ -1,5 +1,7 @@
 #include "dictionary/wordnet.h"
 
+#include "content/word_lists.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -10,17 +12,6 @@ namespace {
 
 constexpr std::array<const char*, 4> kPosNames{"noun", "verb", "adj", "adv"};
 
-bool ReadWhole(const std::filesystem::path& file, std::string& out, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + file.string();
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = std::move(ss).str();
-    return true;
-}
 
 // Calls fn(line) for every line of text (no line feed).
 template <typename Fn>
@@ -66,7 +57,7 @@ bool WordNet::Load(const std::filesystem::path& dir, std::string* error) {
     for (size_t p = 0; p < 4; ++p) {
         std::string name = kPosNames[p];
         if (!LoadIndex(pos_[p], dir / ("index." + name), error)) return false;
-        if (!ReadWhole(dir / ("data." + name), pos_[p].data, error)) return false;
+        if (!ReadTextFile(dir / ("data." + name), pos_[p].data, error)) return false;
         if (!LoadExceptions(pos_[p], dir / (name + ".exc"), error)) return false;
     }
     if (!LoadCounts(dir / "cntlist.rev", error)) return false;
@@ -76,7 +67,7 @@ bool WordNet::Load(const std::filesystem::path& dir, std::string* error) {
 
 bool WordNet::LoadIndex(PosData& pd, const std::filesystem::path& file, std::string* error) {
     std::string text;
-    if (!ReadWhole(file, text, error)) return false;
+    if (!ReadTextFile(file, text, error)) return false;
     ForEachLine(text, [&](std::string_view line) {
         if (line.empty() || line[0] == ' ') return;  // licence header
         auto f = SplitSpaces(line);
@@ -99,7 +90,7 @@ bool WordNet::LoadIndex(PosData& pd, const std::filesystem::path& file, std::str
 
 bool WordNet::LoadExceptions(PosData& pd, const std::filesystem::path& file, std::string* error) {
     std::string text;
-    if (!ReadWhole(file, text, error)) return false;
+    if (!ReadTextFile(file, text, error)) return false;
     ForEachLine(text, [&](std::string_view line) {
         auto f = SplitSpaces(line);
         if (f.size() < 2 || !IsSingleWord(f[0])) return;
@@ -112,7 +103,7 @@ bool WordNet::LoadExceptions(PosData& pd, const std::filesystem::path& file, std
 
 bool WordNet::LoadCounts(const std::filesystem::path& file, std::string* error) {
     std::string text;
-    if (!ReadWhole(file, text, error)) return false;
+    if (!ReadTextFile(file, text, error)) return false;
     ForEachLine(text, [&](std::string_view line) {
         // lemma%ss_type:lex_filenum:lex_id:head:head_id sense_number tag_cnt
         size_t pct = line.find('%');

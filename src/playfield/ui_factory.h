@@ -15,6 +15,12 @@ class Text;
 
 namespace Ui {
 
+// Colours of the cards that open over the game (popups, the meaning panel).
+inline constexpr Color kBackdrop{0.02f, 0.03f, 0.08f, 0.68f};
+inline constexpr Color kCard{0.98f, 0.97f, 0.94f, 1};
+inline constexpr Color kCardTitle{0.16f, 0.20f, 0.36f, 1};
+inline constexpr Color kCardText{0.22f, 0.23f, 0.30f, 1};
+
 // A rectangle anchored at `anchor` of its parent, with pivot at its centre.
 GameObject& MakeRect(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                      Vector2 size);

@@ -1,4 +1,4 @@
-#include "app/ui_factory.h"
+#include "playfield/ui_factory.h"
 
 #include "platform/button.h"
 #include "platform/image.h"
