@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -126,9 +127,23 @@ int RunApp(const AppOptions& options) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::cerr << "brenvik: cannot open a window (" << SDL_GetError()
-                  << "); run it with --headless --script FILE\n";
+    const char* noWindow = nullptr;
+    if (!eo.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        noWindow = "no display found";
+    } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        noWindow = SDL_GetError();
+    } else if (!eo.headless) {
+        // Without a display SDL falls back to drivers that draw nowhere; nobody would see the
+        // game, so say so instead of running for ever.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy" ||
+            std::string(driver) == "evdev")
+            noWindow = "no display found";
+    }
+    if (noWindow) {
+        std::cerr << "brenvik: cannot open a window (" << noWindow
+                  << "); to play without a display, run it with --headless --script FILE\n";
+        SDL_Quit();
         return 2;
     }
     int status = 0;

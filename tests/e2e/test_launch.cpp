@@ -1,6 +1,11 @@
 // The launch scene and the driver's own commands, through the real binary.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "e2e/driver_helpers.h"
 
 using namespace brenvik;
@@ -45,4 +50,19 @@ TEST(Driver, AFrameBudgetStopsARunThatWouldNotEnd) {
     EXPECT_EQ(r.exitStatus, 1);
     ASSERT_FALSE(r.Errors().empty());
     EXPECT_NE(r.Errors()[0].find("frame budget"), std::string::npos);
+}
+
+TEST(Launch, WithoutADisplayTheGameSaysHowToRunHeadless) {
+    auto data = MakeTempDir("brenvik-data");
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + BRENVIK_EXE +
+                      "' --data-dir '" + data.string() + "' 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[512];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }
