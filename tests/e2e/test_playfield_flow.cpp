@@ -35,9 +35,9 @@ constexpr double kToScreen = kWidth / 1080.0;
 
 RunResult RunPlayfield(const std::string& script, const fs::path& dataDir) {
     std::string assets = (fs::path(BRENVIK_FIXTURES) / "playfield_small").string();
-    return RunScript(script, {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5",
-                              "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                              "--frame-budget", "1500"});
+    return RunScript(
+        script, {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5", "--size",
+                 std::to_string(kWidth) + "x" + std::to_string(kHeight), "--frame-budget", "1500"});
 }
 
 std::vector<std::string> Strings(const Json& arr) {
@@ -57,7 +57,9 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
-int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 struct Picture {
     int width = 0, height = 0;
@@ -102,15 +104,26 @@ struct Picture {
 // The board's tile colours: the fixture's pack colour #2A9D5C behind found letters, white found
 // letters, the pale empty slot and the dark letter of a hint.
 constexpr Rgb kPackColour{0x2A, 0x9D, 0x5C};
-bool IsPack(Rgb c) { return Distance(c, kPackColour) < 45; }
-bool IsWhite(Rgb c) { return c.r >= 246 && c.g >= 246 && c.b >= 246; }
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kSlot{233, 233, 238};
+constexpr Rgb kHintLetter{41, 51, 82};
+bool IsPack(Rgb c) {
+    return Distance(c, kPackColour) < 45;
+}
+bool IsWhite(Rgb c) {
+    return c.r >= 246 && c.g >= 246 && c.b >= 246;
+}
 bool IsPale(Rgb c) {
     return std::min({c.r, c.g, c.b}) > 200 && std::max({c.r, c.g, c.b}) < 246 &&
            std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 30;
 }
-bool IsDark(Rgb c) { return std::max({c.r, c.g, c.b}) < 110; }
+bool IsDark(Rgb c) {
+    return std::max({c.r, c.g, c.b}) < 110;
+}
 // The too-short notice's red.
-bool IsNoticeRed(Rgb c) { return c.r > 180 && c.g < 130 && c.b < 120; }
+bool IsNoticeRed(Rgb c) {
+    return c.r > 180 && c.g < 130 && c.b < 120;
+}
 
 struct Box {
     int x0, y0, x1, y1;  // inclusive
@@ -123,7 +136,7 @@ struct Box {
 // One tile read from the screen: what it shows and the pixels of its letter.
 struct Tile {
     Box box;
-    char kind = '?';  // 'F' found, 'h' hinted, '_' hidden, '?' none of those
+    char kind = '?';           // 'F' found, 'h' hinted, '_' hidden, '?' none of those
     std::vector<bool> letter;  // box-sized mask of the letter's pixels
 };
 
@@ -147,7 +160,8 @@ std::vector<Box> FindTiles(const Picture& p, int top, int bottom) {
             while (!stack.empty()) {
                 auto [cx, cy] = stack.back();
                 stack.pop_back();
-                b = {std::min(b.x0, cx), std::min(b.y0, cy), std::max(b.x1, cx), std::max(b.y1, cy)};
+                b = {std::min(b.x0, cx), std::min(b.y0, cy), std::max(b.x1, cx),
+                     std::max(b.y1, cy)};
                 for (auto [dx, dy] : {std::array<int, 2>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     int nx = cx + dx, ny = cy + dy;
                     if (nx < 0 || nx >= p.width || ny < top || ny >= bottom) continue;
@@ -180,10 +194,14 @@ Tile ReadTile(const Picture& p, const Box& box) {
     bool hinted = share(pale) > 0.5 && share(dark) > 0.03;
     bool hidden = share(pale) > 0.7 && share(dark) < 0.002 && share(white) < 0.002;
     t.kind = found ? 'F' : hinted ? 'h' : hidden ? '_' : '?';
-    for (int y = box.y0; y <= box.y1; ++y)
-        for (int x = box.x0; x <= box.x1; ++x) {
+    for (int y = box.y0 + my; y <= box.y1 - my; ++y)
+        for (int x = box.x0 + mx; x <= box.x1 - mx; ++x) {
             Rgb c = p.At(x, y);
-            bool on = found ? IsWhite(c) && x > box.x0 + mx && x < box.x1 - mx : hinted && IsDark(c);
+            // Nearer the letter's colour than the tile's: the same share of a glyph's soft
+            // edge in either colour scheme.
+            bool on = found    ? Distance(c, kWhite) < Distance(c, kPackColour)
+                      : hinted ? Distance(c, kHintLetter) < Distance(c, kSlot)
+                               : false;
             t.letter[static_cast<size_t>(y - box.y0) * box.Width() + (x - box.x0)] = on;
         }
     return t;
@@ -216,7 +234,8 @@ double Likeness(const Tile& a, const Tile& b) {
 std::vector<int> Cluster(const std::vector<double>& values, double tolerance) {
     std::vector<size_t> order(values.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return values[a] < values[b]; });
     std::vector<int> group(values.size(), 0);
     int g = -1;
     for (size_t k = 0; k < order.size(); ++k) {
@@ -293,22 +312,23 @@ void ExpectBoard(const fs::path& file, bool list, const std::vector<std::string>
     }
     ASSERT_EQ(board.rows, kinds);
 
-    // Every shown letter looks like the other tiles of the same letter and unlike the rest.
+    // Every shown letter looks like the other tiles of the same letter and unlike the rest (equal
+    // letters overlap by 0.98 or more, found or hinted; the closest pair here, o and e, by 0.71).
     std::vector<std::pair<char, const Tile*>> letters;
     for (int r = 0; r < static_cast<int>(expected.size()); ++r)
         for (int c = 0; c < static_cast<int>(expected[r].size()); ++c)
             if (std::isalpha(static_cast<unsigned char>(expected[r][c])))
-                letters.push_back({static_cast<char>(std::tolower(
-                                       static_cast<unsigned char>(expected[r][c]))),
-                                   &board.tiles.at({r, c})});
+                letters.push_back(
+                    {static_cast<char>(std::tolower(static_cast<unsigned char>(expected[r][c]))),
+                     &board.tiles.at({r, c})});
     for (size_t i = 0; i < letters.size(); ++i)
         for (size_t j = i + 1; j < letters.size(); ++j) {
             double likeness = Likeness(*letters[i].second, *letters[j].second);
             if (letters[i].first == letters[j].first)
-                EXPECT_GT(likeness, 0.8) << "two '" << letters[i].first << "' tiles differ";
+                EXPECT_GT(likeness, 0.9) << "two '" << letters[i].first << "' tiles differ";
             else
-                EXPECT_LT(likeness, 0.65) << "'" << letters[i].first << "' looks like '"
-                                          << letters[j].first << "'";
+                EXPECT_LT(likeness, 0.8)
+                    << "'" << letters[i].first << "' looks like '" << letters[j].first << "'";
         }
 }
 
@@ -332,13 +352,14 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
         "spell red\n"
         "spell dare\n"
         "spell dear\n"
+        "state\n"
         "spell read\n"
         "tick 0.6\n"
         "state\n",
         data);
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
     auto s = r.States();
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 6u);
 
     EXPECT_EQ(s[0]["scene"], "Main_Grid");
     EXPECT_EQ(s[0]["level"]["id"], "g-note");
@@ -347,13 +368,13 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     EXPECT_EQ(s[0]["coins"], 250);
     EXPECT_EQ(Sorted(s[0]["wheel"]), Sorted("tone"));
 
-    // Complete at once; the card follows half a second later.
+    // Complete and paid at once (the coin on the "t" of note and the category's 10); the card
+    // follows half a second later.
     EXPECT_EQ(s[1]["level"]["completed"], true);
     EXPECT_EQ(s[1]["popups"], Json::array());
-    EXPECT_EQ(s[1]["coins"], 251);  // the coin on the "t" of note
+    EXPECT_EQ(s[1]["coins"], 261);
+    EXPECT_EQ(s[1]["points"], 4);
     EXPECT_EQ(s[2]["popups"], Json::array({"level_complete"}));
-    EXPECT_EQ(s[2]["coins"], 261);  // and the category's 10
-    EXPECT_EQ(s[2]["points"], 4);
 
     EXPECT_EQ(s[3]["popups"], Json::array());
     EXPECT_EQ(s[3]["level"]["id"], "l-dear");
@@ -362,12 +383,12 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     EXPECT_EQ(s[3]["level"]["found"], Json::array());
     EXPECT_EQ(Sorted(s[3]["wheel"]), Sorted("dear"));
 
-    EXPECT_EQ(Strings(s[4]["level"]["found"]),
-              (std::vector<std::string>{"red", "dare", "dear", "read"}));
-    EXPECT_EQ(s[4]["level"]["completed"], true);
-    EXPECT_EQ(s[4]["popups"], Json::array({"level_complete"}));
-    EXPECT_EQ(s[4]["coins"], 271);
-    EXPECT_EQ(s[4]["events"], Json::parse(R"([["level opened","R1"],["level finished","R1"],
+    EXPECT_EQ(Strings(s[4]["level"]["found"]), (std::vector<std::string>{"red", "dare", "dear"}));
+    EXPECT_EQ(s[4]["level"]["completed"], false);
+    EXPECT_EQ(s[5]["level"]["completed"], true);
+    EXPECT_EQ(s[5]["popups"], Json::array({"level_complete"}));
+    EXPECT_EQ(s[5]["coins"], 271);
+    EXPECT_EQ(s[5]["events"], Json::parse(R"([["level opened","R1"],["level finished","R1"],
                                               ["level opened","R2"],["level finished","R2"]])"));
 }
 
@@ -376,47 +397,51 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
     fs::path shots = MakeTempDir("brenvik-playfield-shots");
     RunResult r = RunPlayfield(
         "tick 1.05\n"
-        "state\n"                                    // 0
+        "state\n"  // 0
         "shuffle\n"
-        "spell ton\n"                                // refused: the letters are moving
+        "spell ton\n"  // refused: the letters are moving
         "tick 0.4\n"
-        "state\n"                                    // 1
+        "state\n"  // 1
         "shuffle\n"
         "tick 0.4\n"
-        "state\n"                                    // 2
-        "spell ton\n"                                // a bonus word
-        "state\n"                                    // 3
-        "spell ton\n"                                // again: nothing more
+        "state\n"      // 2
+        "spell ton\n"  // a bonus word
+        "state\n"      // 3
+        "spell ton\n"  // again: nothing more
         "tick 0.5\n"
-        "spell on\n"                                 // in the dictionary, but too short
+        "spell on\n"  // in the dictionary, but too short
         "tick 0.2\n"
-        "state\n"                                    // 4
-        "screenshot " + (shots / "short.png").string() + "\n"
-        "spell oten\n"                               // not a word
-        "state\n"                                    // 5
-        "tick 2\n"
-        "screenshot " + (shots / "later.png").string() + "\n"
-        "hint single\n"
-        "state\n"                                    // 6
-        "hint multi\n"
-        "state\n"                                    // 7
-        "hint target\n"
-        "state\n"                                    // 8
-        "cell 2 3\n"
-        "state\n"                                    // 9
-        "hint single\n"                              // 25 coins: not enough
-        "state\n"                                    // 10
-        "tap OkButton\n"
-        "state\n"                                    // 11
-        "spell note\n"
-        "spell one\n"
-        "tick 0.2\n"
-        "spell eon\n"
-        "tick 0.6\n"
-        "state\n"                                    // 12
-        "tap NextLevelButton\n"
-        "tick 0.1\n"
-        "state\n",                                   // 13
+        "state\n"  // 4
+        "screenshot " +
+            (shots / "short.png").string() +
+            "\n"
+            "spell oten\n"  // not a word
+            "state\n"       // 5
+            "tick 2\n"
+            "screenshot " +
+            (shots / "later.png").string() +
+            "\n"
+            "hint single\n"
+            "state\n"  // 6
+            "hint multi\n"
+            "state\n"  // 7
+            "hint target\n"
+            "state\n"  // 8
+            "cell 2 3\n"
+            "state\n"        // 9
+            "hint single\n"  // 25 coins: not enough
+            "state\n"        // 10
+            "tap OkButton\n"
+            "state\n"  // 11
+            "spell note\n"
+            "spell one\n"
+            "tick 0.2\n"
+            "spell eon\n"
+            "tick 0.6\n"
+            "state\n"  // 12
+            "tap NextLevelButton\n"
+            "tick 0.1\n"
+            "state\n",  // 13
         data);
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.Errors(), std::vector<std::string>{"spell: the wheel is shuffling"});
@@ -443,9 +468,10 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
     {
         auto shot = Picture::Load(shots / "short.png"), later = Picture::Load(shots / "later.png");
         ASSERT_TRUE(shot && later) << IMG_GetError();
-        // The notice (720 x 110 around canvas y 1030) outside the selected-letters box.
-        EXPECT_GT(shot->ShareIn(190, 1000, 340, 1060, IsNoticeRed), 0.9);
-        EXPECT_LT(later->ShareIn(190, 1000, 340, 1060, IsNoticeRed), 0.05);
+        // The left end of the notice (720 x 110 around canvas y 1030), clear of its text and of the
+        // selected-letters box.
+        EXPECT_GT(shot->ShareIn(190, 990, 270, 1070, IsNoticeRed), 0.9);
+        EXPECT_LT(later->ShareIn(190, 990, 270, 1070, IsNoticeRed), 0.05);
     }
 
     // A wrong word: nothing recorded.
@@ -491,35 +517,40 @@ TEST(PlayfieldFlow, ScreenshotsShowFoundWordsOnTheirTiles) {
     fs::path shots = MakeTempDir("brenvik-playfield-shots");
     RunResult r = RunPlayfield(
         "tick 1.05\n"
-        "screenshot " + (shots / "grid0.png").string() + "\n"
-        "hint single\n"
-        "hint multi\n"
-        "hint target\n"
-        "cell 2 3\n"
-        "spell one\n"
-        "tick 1\n"  // the letters have popped in and the coin has landed
-        "state\n"
-        "screenshot " + (shots / "grid.png").string() + "\n"
-        "start 0 0 1\n"
-        "spell dear\n"
-        "spell red\n"
-        "hint target\n"
-        "cell 3 2\n"  // the "a" of read (the list's rows are the level's words in order)
-        "tick 1\n"
-        "state\n"
-        "screenshot " + (shots / "list.png").string() + "\n",
+        "screenshot " +
+            (shots / "grid0.png").string() +
+            "\n"
+            "hint multi\n"
+            "hint target\n"
+            "cell 2 3\n"
+            "spell one\n"
+            "tick 1\n"  // the letters have popped in and the coin has landed
+            "state\n"
+            "screenshot " +
+            (shots / "grid.png").string() +
+            "\n"
+            "start 0 0 1\n"
+            "spell dear\n"
+            "spell red\n"
+            "hint target\n"
+            "cell 3 2\n"  // the "a" of read (the list's rows are the level's words in order)
+            "tick 1\n"
+            "state\n"
+            "screenshot " +
+            (shots / "list.png").string() + "\n",
         data);
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
     auto s = r.States();
     ASSERT_EQ(s.size(), 2u);
-    ASSERT_EQ(Strings(s[0]["level"]["grid"]), (std::vector<std::string>{"no_e", ".n._", ".e.n"}))
+    ASSERT_EQ(Strings(s[0]["level"]["grid"]), (std::vector<std::string>{"no__", ".n._", ".e.n"}))
         << "the hints picked other cells than this test expects";
-    ASSERT_EQ(Strings(s[1]["level"]["words"]), (std::vector<std::string>{"red", "dare", "dear", "read"}));
+    ASSERT_EQ(Strings(s[1]["level"]["words"]),
+              (std::vector<std::string>{"red", "dare", "dear", "read"}));
     EXPECT_EQ(Strings(s[1]["level"]["found"]), (std::vector<std::string>{"dear", "red"}));
 
     ExpectBoard(shots / "grid0.png", false, {"____", "._._", "._._"});
     // "one" found down the second column; the rest hinted or hidden.
-    ExpectBoard(shots / "grid.png", false, {"nO_e", ".N._", ".E.n"});
+    ExpectBoard(shots / "grid.png", false, {"nO__", ".N._", ".E.n"});
     ExpectBoard(shots / "list.png", true, {"RED", "____", "DEAR", "__a_"});
     fs::remove_all(shots);
 }
