@@ -123,8 +123,8 @@ void BuildGameScene(Scene& scene) {
     // The letters being spelled, and the notice for a word that is too short.
     GameObject& selectedArea = Ui::MakeRect(gameArea, "SelectedArea", {0.5f, 1}, {0, -1030}, {900, 130});
     auto& selected = SelectedLetters::Create(selectedArea);
-    GameObject& tooShort = Ui::MakeRect(gameArea, "ExtraWordSizeImg", {0.5f, 1}, {0, -1030}, {720, 110});
-    Ui::MakePanel(tooShort, kNotice, 55).raycastTarget = false;
+    GameObject& tooShort = Ui::MakeRect(gameArea, "ExtraWordSizeImg", {0.5f, 1}, {0, -1030}, {760, 130});
+    Ui::MakePanel(tooShort, kNotice, 65).raycastTarget = false;
     Ui::MakeText(tooShort, "Text", "Bonus words need 3 letters", 42, Color::White());
     tooShort.SetActive(false);
 
@@ -210,6 +210,8 @@ void RegisterGameSceneCommands(ScriptDriver& driver) {
         return driver.TapButton(buttons.at(a[0]));
     });
     driver.AddStateWriter([](Json& state) {
+        if (CoinController* counter = CoinController::Instance(); counter && counter->coinsText)
+            state["coinsShown"] = counter->coinsText->text;  // what the top bar's counter says
         if (auto* screen = Scene::Current() ? Scene::Current()->FindObjectOfType<GameScreen>() : nullptr)
             state["popups"] = screen->OpenPopups();
         if (auto* panel = Scene::Current() ? Scene::Current()->FindObjectOfType<meaningScrollScript>(true) : nullptr)

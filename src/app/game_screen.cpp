@@ -118,6 +118,9 @@ void GameScreen::ShowLevelComplete(const PopupValues& data, PopupClosed onClosed
     Button& next = Ui::MakeButton(card, "NextLevelButton", lastLevel ? "Play again" : "Next level",
                                   {0.5f, 0}, {0, 130}, {480, 140}, kGo, 56);
     GameObject* root = card.parent();
+    // The rewards are paid by now; the counter shows them as the card opens.
+    if (GameController* gc = GameController::Instance(); gc && gc->coinCounter)
+        gc->coinCounter->SetCoinsText(gc->Coins);
     open_.push_back({"level_complete", root, std::move(onClosed)});
     next.onClick.AddListener([this, root] { Close(root, false, {std::string("play_next")}); });
     Play("level-complete");

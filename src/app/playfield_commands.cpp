@@ -6,6 +6,7 @@
 #include "app/script_driver.h"
 #include "core/game_controller.h"
 #include "platform/button.h"
+#include "platform/canvas_group.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/layout_pass.h"
@@ -173,9 +174,14 @@ void RegisterPlayfieldCommands(ScriptDriver& driver) {
         LetterWheel* wheel = ActiveWheel(*scene);
         state["wheel"] = wheel ? wheel->LettersInPlaceOrder() : std::string();
         SelectedLetters* box = scene->FindObjectOfType<SelectedLetters>(true);
-        if (box && box->selectedLettersText)
-            state["selected"] = box->selectedLettersText->text;
-        else
+        if (box && box->selectedLettersText) {
+            // What the box shows: nothing once the letters or the box have faded out.
+            bool shown = box->container && box->container->activeInHierarchy();
+            if (CanvasGroup* group = shown ? box->container->GetComponent<CanvasGroup>() : nullptr)
+                shown = group->alpha > 0.01f;
+            shown = shown && box->selectedLettersText->color.a > 0.01f;
+            state["selected"] = shown ? box->selectedLettersText->text : std::string();
+        } else
             state["selected"] = wheel ? wheel->GetSelectedWord() : std::string();
     });
 }

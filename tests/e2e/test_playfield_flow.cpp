@@ -335,7 +335,7 @@ void ExpectBoard(const fs::path& file, bool list, const std::vector<std::string>
 // ---- runs ------------------------------------------------------------------------------------
 
 TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
-    auto data = MakeTempDir("brenvik-playfield-e2e");
+    fs::path work = MakeTempDir("brenvik-playfield-e2e");
     RunResult r = RunPlayfield(
         "tick 1.05\n"  // the launch scene
         "state\n"
@@ -356,7 +356,8 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
         "spell read\n"
         "tick 0.6\n"
         "state\n",
-        data);
+        work / "data");
+    fs::remove_all(work);
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
     auto s = r.States();
     ASSERT_EQ(s.size(), 6u);
@@ -375,8 +376,11 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     EXPECT_EQ(s[1]["coins"], 261);
     EXPECT_EQ(s[1]["points"], 4);
     EXPECT_EQ(s[2]["popups"], Json::array({"level_complete"}));
+    EXPECT_EQ(s[2]["coinsShown"], "261");  // the counter shows the rewards with the card
 
     EXPECT_EQ(s[3]["popups"], Json::array());
+    EXPECT_EQ(s[3]["coinsShown"], "261");
+    EXPECT_EQ(s[3]["selected"], "");  // the last word's box has faded
     EXPECT_EQ(s[3]["level"]["id"], "l-dear");
     EXPECT_EQ(s[3]["level"]["type"], "list");
     EXPECT_EQ(s[3]["level"]["number"], 2);
@@ -393,8 +397,7 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
 }
 
 TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
-    auto data = MakeTempDir("brenvik-playfield-e2e");
-    fs::path shots = MakeTempDir("brenvik-playfield-shots");
+    fs::path shots = MakeTempDir("brenvik-playfield-e2e");
     RunResult r = RunPlayfield(
         "tick 1.05\n"
         "state\n"  // 0
@@ -442,7 +445,7 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
             "tap NextLevelButton\n"
             "tick 0.1\n"
             "state\n",  // 13
-        data);
+        shots / "data");
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.Errors(), std::vector<std::string>{"spell: the wheel is shuffling"});
     auto s = r.States();
@@ -513,8 +516,7 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
 }
 
 TEST(PlayfieldFlow, ScreenshotsShowFoundWordsOnTheirTiles) {
-    auto data = MakeTempDir("brenvik-playfield-e2e");
-    fs::path shots = MakeTempDir("brenvik-playfield-shots");
+    fs::path shots = MakeTempDir("brenvik-playfield-e2e");
     RunResult r = RunPlayfield(
         "tick 1.05\n"
         "screenshot " +
@@ -538,7 +540,7 @@ TEST(PlayfieldFlow, ScreenshotsShowFoundWordsOnTheirTiles) {
             "state\n"
             "screenshot " +
             (shots / "list.png").string() + "\n",
-        data);
+        shots / "data");
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
     auto s = r.States();
     ASSERT_EQ(s.size(), 2u);
