@@ -2,7 +2,7 @@
 // The game core's part of the game scene and of the script driver: the save manager and the
 // game controller, the driver commands that reach them (start, play, select, hint, cell) and
 // the state keys they own.
-#include "core/asset_roots.h"
+#include "platform/asset_paths.h"
 
 namespace brenvik {
 

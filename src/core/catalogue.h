@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_roots.h"
+#include "platform/asset_paths.h"
 #include "core/dictionary.h"
 #include "core/pack_info.h"
 #include "platform/json_reader.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/asset_roots.h"
+#include "platform/asset_paths.h"
 #include "platform/json_reader.h"
 
 namespace brenvik {

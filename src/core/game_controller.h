@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/active_level.h"
-#include "core/asset_roots.h"
+#include "platform/asset_paths.h"
 #include "core/dictionary.h"
 #include "core/game_config.h"
 #include "core/game_views.h"

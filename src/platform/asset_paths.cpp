@@ -1,25 +1,36 @@
 #include "platform/asset_paths.h"
 
-namespace brenvik::AssetPaths {
+#include "platform/file_util.h"
+
+namespace brenvik {
 namespace fs = std::filesystem;
-namespace {
-std::vector<fs::path>& RootList() {
-    static std::vector<fs::path> roots;
-    return roots;
-}
-}  // namespace
 
-void SetRoots(std::vector<fs::path> roots) { RootList() = std::move(roots); }
-const std::vector<fs::path>& Roots() { return RootList(); }
-
-std::optional<fs::path> Resolve(const fs::path& relative) {
+std::optional<fs::path> ResolveAsset(const AssetRoots& roots, const fs::path& rel) {
     std::error_code ec;
-    if (relative.is_absolute()) return fs::exists(relative, ec) ? std::optional(relative) : std::nullopt;
-    for (const fs::path& root : RootList()) {
-        fs::path p = root / relative;
-        if (fs::exists(p, ec)) return p;
+    if (rel.is_absolute()) return fs::is_regular_file(rel, ec) ? std::optional(rel) : std::nullopt;
+    for (const fs::path& root : roots) {
+        fs::path p = root / rel;
+        if (fs::is_regular_file(p, ec)) return p;
     }
     return std::nullopt;
 }
 
-}  // namespace brenvik::AssetPaths
+std::optional<std::string> ReadAsset(const AssetRoots& roots, const fs::path& rel) {
+    auto path = ResolveAsset(roots, rel);
+    if (!path) return std::nullopt;
+    return ReadFile(*path);
+}
+
+namespace AssetPaths {
+namespace {
+AssetRoots& RootList() {
+    static AssetRoots roots;
+    return roots;
+}
+}  // namespace
+
+void SetRoots(AssetRoots roots) { RootList() = std::move(roots); }
+const AssetRoots& Roots() { return RootList(); }
+}  // namespace AssetPaths
+
+}  // namespace brenvik
