@@ -9,6 +9,7 @@
 #include "platform/rect_transform.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
+#include "platform/ui_walk.h"
 
 namespace brenvik {
 
@@ -39,58 +40,6 @@ bool Execute(GameObject* obj, Fn fn) {
     return any;
 }
 
-struct RaycastWalk {
-    Vector2 screen;
-    Vector2 canvas;
-    const ScreenMapping& mapping;
-    std::vector<Graphic*> hits;  // draw order
-
-    void Node(GameObject& obj, const Affine2D& parentWorld, bool blocks,
-              std::optional<PixelRect> clip) {
-        if (!obj.activeSelf() || obj.destroyed()) return;
-        RectTransform& rt = obj.transform();
-        const Affine2D world = parentWorld * rt.LocalMatrix();
-        for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            blocks = g->ignoreParentGroups ? g->blocksRaycasts : (blocks && g->blocksRaycasts);
-        }
-        for (RectMask* mask : obj.GetComponents<RectMask>()) {
-            if (!mask->enabled()) continue;
-            Rect r = rt.rect();
-            Vector2 corners[4] = {{r.xMin(), r.yMin()},
-                                  {r.xMin(), r.yMax()},
-                                  {r.xMax(), r.yMax()},
-                                  {r.xMax(), r.yMin()}};
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            for (Vector2 c : corners) {
-                Vector2 s = mapping.CanvasToScreen(world.Apply(c));
-                x0 = std::min(x0, s.x);
-                y0 = std::min(y0, s.y);
-                x1 = std::max(x1, s.x);
-                y1 = std::max(y1, s.y);
-            }
-            PixelRect box{static_cast<int>(std::floor(x0 - mask->padding + 0.5f)),
-                          static_cast<int>(std::floor(y0 - mask->padding + 0.5f)), 0, 0};
-            box.width = static_cast<int>(std::floor(x1 + mask->padding + 0.5f)) - box.x;
-            box.height = static_cast<int>(std::floor(y1 + mask->padding + 0.5f)) - box.y;
-            clip = clip ? PixelRect::Intersect(*clip, box) : box;
-        }
-        bool insideClip = !clip || (screen.x >= static_cast<float>(clip->x) &&
-                                    screen.x < static_cast<float>(clip->x + clip->width) &&
-                                    screen.y >= static_cast<float>(clip->y) &&
-                                    screen.y < static_cast<float>(clip->y + clip->height));
-        if (blocks && insideClip && std::fabs(world.Determinant()) > 1e-12f) {
-            Vector2 local = world.Inverse().Apply(canvas);
-            for (auto& c : obj.components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
-                if (!g || !g->enabled() || !g->raycastTarget) continue;
-                if (rt.rect().Contains(local) && g->RaycastLocal(local)) hits.push_back(g);
-            }
-        }
-        for (GameObject* child : obj.children()) Node(*child, world, blocks, clip);
-    }
-};
-
 bool Contains(const GameObject& root, const GameObject* target) {
     if (&root == target) return true;
     for (GameObject* c : root.children())
@@ -101,11 +50,25 @@ bool Contains(const GameObject& root, const GameObject* target) {
 }  // namespace
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPx) const {
-    RaycastWalk walk{screenPx, mapping_.ScreenToCanvas(screenPx), mapping_, {}};
-    std::vector<GameObject*> roots = gameObject().scene().roots();
-    for (GameObject* root : roots) walk.Node(*root, Affine2D{}, true, std::nullopt);
-    std::reverse(walk.hits.begin(), walk.hits.end());
-    return walk.hits;
+    const Vector2 canvas = mapping_.ScreenToCanvas(screenPx);
+    std::vector<Graphic*> hits;  // in draw order
+    WalkUi(gameObject().scene().roots(), mapping_, [&](GameObject& obj, const UiNodeState& state) {
+        const std::optional<PixelRect>& clip = state.clip;
+        bool insideClip = !clip || (screenPx.x >= static_cast<float>(clip->x) &&
+                                    screenPx.x < static_cast<float>(clip->x + clip->width) &&
+                                    screenPx.y >= static_cast<float>(clip->y) &&
+                                    screenPx.y < static_cast<float>(clip->y + clip->height));
+        if (!state.blocksRaycasts || !insideClip || std::fabs(state.world.Determinant()) <= 1e-12f) return;
+        const Vector2 local = state.world.Inverse().Apply(canvas);
+        const Rect rect = obj.transform().rect();
+        for (auto& c : obj.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled() || !g->raycastTarget) continue;
+            if (rect.Contains(local) && g->RaycastLocal(local)) hits.push_back(g);
+        }
+    });
+    std::reverse(hits.begin(), hits.end());
+    return hits;
 }
 
 GameObject* EventSystem::RaycastTop(Vector2 screenPx) const {

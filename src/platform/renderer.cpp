@@ -9,6 +9,7 @@
 #include "platform/rect_mask.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "platform/ui_walk.h"
 
 namespace brenvik {
 
@@ -46,61 +47,39 @@ struct Walk {
         renderer.DrawMesh(verts.data(), static_cast<int>(verts.size()), mesh.indices().data(),
                           mesh.currentIndexCount(), g.mainTexture());
     }
-
-    void Node(GameObject& obj, const Affine2D& parentWorld, float alpha,
-              std::optional<PixelRect> clip) {
-        if (!obj.activeSelf() || obj.destroyed()) return;
-        RectTransform& rt = obj.transform();
-        const Affine2D world = parentWorld * rt.LocalMatrix();
-        for (CanvasGroup* group : obj.GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-        }
-        for (RectMask* mask : obj.GetComponents<RectMask>()) {
-            if (!mask->enabled()) continue;
-            PixelRect box = ScreenBox(rt.rect(), world, mask->padding);
-            clip = clip ? PixelRect::Intersect(*clip, box) : box;
-        }
-        if (clip && clip->empty()) return;
-        if (alpha > 0) {
-            for (auto& c : obj.components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
-                if (!g || !g->enabled()) continue;
-                SetClip(clip);
-                Draw(*g, world, alpha);
-            }
-        }
-        // A subtree at zero alpha may hold a group that ignores its parents' alpha.
-        for (GameObject* child : obj.children()) Node(*child, world, alpha, clip);
-    }
-
-    PixelRect ScreenBox(const Rect& r, const Affine2D& world, float pad) const {
-        Vector2 corners[4] = {
-            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (Vector2 c : corners) {
-            Vector2 s = mapping.CanvasToScreen(world.Apply(c));
-            x0 = std::min(x0, s.x);
-            y0 = std::min(y0, s.y);
-            x1 = std::max(x1, s.x);
-            y1 = std::max(y1, s.y);
-        }
-        int ix0 = static_cast<int>(std::floor(x0 - pad + 0.5f)),
-            iy0 = static_cast<int>(std::floor(y0 - pad + 0.5f));
-        int ix1 = static_cast<int>(std::floor(x1 + pad + 0.5f)),
-            iy1 = static_cast<int>(std::floor(y1 + pad + 0.5f));
-        return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
-    }
 };
 
 }  // namespace
 
+PixelRect ScreenBox(const Rect& r, const Affine2D& world, const ScreenMapping& mapping, float pad) {
+    Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector2 c : corners) {
+        Vector2 s = mapping.CanvasToScreen(world.Apply(c));
+        x0 = std::min(x0, s.x);
+        y0 = std::min(y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0 - pad + 0.5f)), iy0 = static_cast<int>(std::floor(y0 - pad + 0.5f));
+    int ix1 = static_cast<int>(std::floor(x1 + pad + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + pad + 0.5f));
+    return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
 void DrawScene(Scene& scene, Renderer& renderer, const ScreenMapping& mapping) {
     Walk walk{renderer, mapping, std::nullopt, {}};
     renderer.SetClip(std::nullopt);
-    // Roots may be added by hooks run while meshes build; walk a copy of the list.
-    std::vector<GameObject*> roots = scene.roots();
-    for (GameObject* root : roots) walk.Node(*root, Affine2D{}, 1, std::nullopt);
+    WalkUi(scene.roots(), mapping, [&](GameObject& obj, const UiNodeState& state) {
+        // A subtree at zero alpha may still hold a group that ignores its parents' alpha.
+        if (state.alpha <= 0) return;
+        for (auto& c : obj.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            walk.SetClip(state.clip);
+            walk.Draw(*g, state.world, state.alpha);
+        }
+    });
     walk.SetClip(std::nullopt);
 }
 
