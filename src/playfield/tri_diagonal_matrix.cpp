@@ -57,7 +57,7 @@ std::vector<float> TriDiagonalMatrixF::Solve(const std::vector<float>& d) const 
 std::string FormatNumberItem(float value, const std::string& fmt) {
     // fmt: [",width"][":kind precision"], as in a composite format item.
     int width = 0;
-    std::string spec;
+    std::string kindAndPrecision;
     size_t pos = 0;
     if (pos < fmt.size() && fmt[pos] == ',') {
         size_t end = fmt.find(':', pos);
@@ -70,14 +70,14 @@ std::string FormatNumberItem(float value, const std::string& fmt) {
     }
     if (pos != std::string::npos && pos < fmt.size()) {
         if (fmt[pos] != ':') throw std::invalid_argument("Invalid format item: " + fmt);
-        spec = fmt.substr(pos + 1);
+        kindAndPrecision = fmt.substr(pos + 1);
     }
 
     std::string text;
-    char kind = spec.empty() ? 'G' : spec[0];
+    char kind = kindAndPrecision.empty() ? 'G' : kindAndPrecision[0];
     int precision = -1;
-    if (spec.size() > 1) {
-        const std::string digits = spec.substr(1);
+    if (kindAndPrecision.size() > 1) {
+        const std::string digits = kindAndPrecision.substr(1);
         auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
         if (ec != std::errc() || p != digits.data() + digits.size() || precision > 99)
             throw std::invalid_argument("Invalid format precision: " + fmt);
