@@ -78,6 +78,23 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
 };
 
+// A reference to an object that knows when the object has been freed: get() then returns
+// nullptr. For holding objects across frames (destroyed objects are freed at the end of one).
+class ObjectHandle {
+public:
+    ObjectHandle() = default;
+    GameObject* get() const {
+        auto p = token_.lock();
+        return p ? *p : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    friend class GameObject;
+    explicit ObjectHandle(std::weak_ptr<GameObject*> token) : token_(std::move(token)) {}
+    std::weak_ptr<GameObject*> token_;
+};
+
 class GameObject {
 public:
     ~GameObject();
@@ -96,6 +113,7 @@ public:
 
     RectTransform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
+    ObjectHandle handle() const { return ObjectHandle(self_); }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return childList_; }
@@ -181,6 +199,7 @@ private:
     std::vector<GameObject*> childList_;
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* transform_ = nullptr;
+    std::shared_ptr<GameObject*> self_ = std::make_shared<GameObject*>(this);  // for ObjectHandle
 };
 
 }  // namespace brenvik

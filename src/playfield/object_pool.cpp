@@ -19,17 +19,27 @@ GameObject& ObjectPool::CreatePoolContainer(GameObject& containerParent,
 GameObject& ObjectPool::MakeCopy() {
     GameObject& copy = objectPrefab_(*parent_);
     if (copy.parent() != parent_) copy.SetParent(parent_, false);
-    instantiatedObjects_.push_back(&copy);
+    instantiatedObjects_.push_back(copy.handle());
     return copy;
 }
 
 void ObjectPool::DropDestroyed() {
-    std::erase_if(instantiatedObjects_, [](GameObject* o) { return o->destroyed(); });
+    std::erase_if(instantiatedObjects_, [](const ObjectHandle& h) {
+        GameObject* o = h.get();
+        return !o || o->destroyed();
+    });
+}
+
+std::vector<GameObject*> ObjectPool::instantiatedObjects() const {
+    std::vector<GameObject*> out;
+    for (const ObjectHandle& h : instantiatedObjects_)
+        if (GameObject* o = h.get(); o && !o->destroyed()) out.push_back(o);
+    return out;
 }
 
 GameObject& ObjectPool::GetObject() {
     DropDestroyed();
-    for (GameObject* obj : instantiatedObjects_) {
+    for (GameObject* obj : instantiatedObjects()) {
         if (!obj->activeSelf()) {
             obj->SetActive(true);
             return *obj;
@@ -41,7 +51,7 @@ GameObject& ObjectPool::GetObject() {
 GameObject& ObjectPool::GetObject(GameObject& parent) {
     DropDestroyed();
     GameObject* found = nullptr;
-    for (GameObject* obj : instantiatedObjects_)
+    for (GameObject* obj : instantiatedObjects())
         if (!obj->activeSelf()) {
             found = obj;
             break;
@@ -61,18 +71,17 @@ void ObjectPool::ReturnObjectToPool(GameObject& obj) {
 
 void ObjectPool::ReturnAllObjectsToPool() {
     DropDestroyed();
-    for (GameObject* obj : instantiatedObjects_) ReturnObjectToPool(*obj);
+    for (GameObject* obj : instantiatedObjects()) ReturnObjectToPool(*obj);
 }
 
 void ObjectPool::DestroyAllObjects() {
-    for (GameObject* obj : instantiatedObjects_) GameObject::Destroy(obj);
+    for (GameObject* obj : instantiatedObjects()) GameObject::Destroy(obj);
     instantiatedObjects_.clear();
 }
 
 int ObjectPool::ActiveCount() const {
-    return static_cast<int>(
-        std::count_if(instantiatedObjects_.begin(), instantiatedObjects_.end(),
-                      [](GameObject* o) { return !o->destroyed() && o->activeSelf(); }));
+    auto live = instantiatedObjects();
+    return static_cast<int>(std::count_if(live.begin(), live.end(), [](GameObject* o) { return o->activeSelf(); }));
 }
 
 }  // namespace brenvik

@@ -4,8 +4,8 @@
 //
 // The engine has no object cloning, so the template is a builder: a function that makes one
 // fresh copy under the parent it is given. The pool does not own its copies (the scene does);
-// it only activates, moves and deactivates them. Copies destroyed by someone else are dropped
-// from the pool the next time it looks at them.
+// it only activates, moves and deactivates them. Copies destroyed by someone else (with a
+// parent, say) are dropped from the pool the next time it looks at them, in any later frame.
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,7 +43,8 @@ class ObjectPool {
     // Destroys every copy and empties the pool.
     void DestroyAllObjects();
 
-    const std::vector<GameObject*>& instantiatedObjects() const { return instantiatedObjects_; }
+    // The live copies, idle or not.
+    std::vector<GameObject*> instantiatedObjects() const;
     // Copies that are not idle in the pool.
     int ActiveCount() const;
     GameObject* parent() const { return parent_; }
@@ -53,7 +54,7 @@ class ObjectPool {
     void DropDestroyed();
 
     Prefab objectPrefab_;
-    std::vector<GameObject*> instantiatedObjects_;
+    std::vector<ObjectHandle> instantiatedObjects_;  // handles: copies may be freed by others
     GameObject* parent_ = nullptr;
 };
 

@@ -118,3 +118,20 @@ TEST(ObjectPool, ACellReusedInTheMiddleOfItsAnimationStartsAtRest) {
 }
 
 }  // namespace
+
+TEST(ObjectPoolHandles, ACopyFreedByItsParentIsDroppedInALaterFrame) {
+    Scene scene;
+    GameObject& holder = scene.CreateObject("holder");
+    GameObject& poolParent = scene.CreateObject("pool");
+    ObjectPool pool([](GameObject& parent) -> GameObject& { return parent.scene().CreateObject("copy", &parent); },
+                    0, poolParent);
+    GameObject& copy = pool.GetObject(holder);
+    GameObject::Destroy(&holder);  // takes the copy with it
+    scene.clock().AdvanceFixed();
+    scene.Update();  // both are freed now
+    EXPECT_EQ(pool.ActiveCount(), 0);
+    EXPECT_TRUE(pool.instantiatedObjects().empty());
+    GameObject& fresh = pool.GetObject();
+    EXPECT_EQ(fresh.parent(), &poolParent);
+    (void)copy;
+}
