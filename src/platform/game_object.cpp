@@ -1,6 +1,7 @@
 #include "platform/game_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
@@ -132,18 +133,19 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     else
         scene_->OnRootChanged(this, true);
     if (keepWorld) {
-        // Keep the pivot's screen position; scale is kept relative to the new parent's scale.
-        Vector2 pos = world.Apply({});
+        // The new local matrix L must give the same world matrix: parentWorld * L = world.
         RectTransform* pt = transform_->parentTransform();
-        float parentScale = pt ? pt->WorldMatrix().ScaleFactor() : 1.0f;
-        float worldScale = world.ScaleFactor();
-        if (parentScale > 1e-6f && transform_->localScale.x != 0) {
-            float ratio = worldScale / parentScale / std::fabs(transform_->localScale.x);
-            transform_->localScale = transform_->localScale * ratio;
+        Affine2D local = pt ? pt->WorldMatrix().Inverse() * world : world;
+        float sx = std::hypot(local.a, local.b);
+        if (sx > 1e-9f) {
+            transform_->localRotation = std::atan2(local.b, local.a) * 180.0f / 3.14159265358979f;
+            transform_->localScale = {sx, local.Determinant() / sx};
         }
-        transform_->SetWorldPosition(pos);
+        transform_->SetLocalPosition({local.tx, local.ty});
     }
     PropagateActive(was);
+    // A child of an object that is going away goes with it.
+    if (parent_ && parent_->destroyed_) MarkDestroyed();
 }
 
 int GameObject::GetSiblingIndex() const {

@@ -40,13 +40,6 @@ bool Execute(GameObject* obj, Fn fn) {
     return any;
 }
 
-bool Contains(const GameObject& root, const GameObject* target) {
-    if (&root == target) return true;
-    for (GameObject* c : root.children())
-        if (Contains(*c, target)) return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPx) const {
@@ -76,11 +69,20 @@ GameObject* EventSystem::RaycastTop(Vector2 screenPx) const {
     return hits.empty() ? nullptr : &hits.front()->gameObject();
 }
 
-bool EventSystem::Alive(const GameObject* obj) const {
-    if (!obj) return false;
-    for (GameObject* root : gameObject().scene().roots())
-        if (Contains(*root, obj)) return !obj->destroyed();
-    return false;
+void EventSystem::OnAwake() {
+    destroyListener_ = scene().onObjectDestroyed.AddListener([this](GameObject* obj) { Forget(obj); });
+}
+
+void EventSystem::OnDestroyed() { scene().onObjectDestroyed.RemoveListener(destroyListener_); }
+
+void EventSystem::Forget(GameObject* obj) {
+    for (PointerState& s : pointers_) {
+        PointerEventData& d = s.data;
+        for (GameObject** held : {&d.pointerPress, &d.rawPointerPress, &d.pointerDrag, &d.pointerEnter,
+                                  &d.pointerCurrentRaycast})
+            if (*held == obj) *held = nullptr;
+        std::erase(s.hovered, obj);
+    }
 }
 
 EventSystem::PointerState& EventSystem::State(int pointerId) {
@@ -105,14 +107,6 @@ void EventSystem::Fill(PointerState& s, Vector2 screenPx) {
     d.canvasPosition = mapping_.ScreenToCanvas(screenPx);
     d.mapping = mapping_;
     d.scrollDelta = {};
-    // Objects freed since the last event must not be reached through stale pointers.
-    if (!Alive(d.pointerPress)) d.pointerPress = nullptr;
-    if (!Alive(d.rawPointerPress)) d.rawPointerPress = nullptr;
-    if (!Alive(d.pointerDrag)) d.pointerDrag = nullptr;
-    if (!Alive(d.pointerEnter)) d.pointerEnter = nullptr;
-    s.hovered.erase(std::remove_if(s.hovered.begin(), s.hovered.end(),
-                                   [&](GameObject* o) { return !Alive(o); }),
-                    s.hovered.end());
     d.pointerCurrentRaycast = RaycastTop(screenPx);
 }
 
@@ -189,9 +183,10 @@ void EventSystem::PointerUp(Vector2 screenPx, int pointerId) {
     GameObject* press = d.pointerPress;
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickHandler = FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast);
-    if (press && press == clickHandler && d.eligibleForClick && Alive(press))
+    // d.pointerPress is cleared if the up handler destroyed the pressed object.
+    if (press && press == clickHandler && d.eligibleForClick && d.pointerPress == press)
         Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-    if (d.pointerDrag && d.dragging && Alive(d.pointerDrag))
+    if (d.pointerDrag && d.dragging)
         Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.pointerPress = d.rawPointerPress = d.pointerDrag = nullptr;
     d.dragging = false;

@@ -128,6 +128,10 @@ class EventSystem : public SingletonComponent<EventSystem> {
 
     void LateUpdate() override { backDown_ = false; }
 
+protected:
+    void OnAwake() override;
+    void OnDestroyed() override;
+
   private:
     struct PointerState {
         int id = 0;
@@ -138,11 +142,13 @@ class EventSystem : public SingletonComponent<EventSystem> {
     PointerState& State(int pointerId);
     void Fill(PointerState& s, Vector2 screenPx);
     void UpdateHover(PointerState& s, GameObject* target);
-    bool Alive(const GameObject* obj) const;
+    // Drops every reference to obj as it is destroyed, before its memory can be reused.
+    void Forget(GameObject* obj);
 
     ScreenMapping mapping_;
     std::deque<PointerState> pointers_;  // stable references while handlers run
     bool backDown_ = false;
+    ListenerId destroyListener_ = 0;
 };
 
 // The local point (in rect's own space, the space of rect.rect()) under a screen pixel, or

@@ -92,7 +92,9 @@ void Scene::OnObjectDestroyed(GameObject* obj) {
         StopSequences(c.get());
     }
     destroyedObjects_.push_back(obj);
+    onObjectDestroyed.Invoke(obj);
 }
+
 
 void Scene::Update() {
     Scene* previous = CurrentScene();
@@ -147,6 +149,7 @@ void Scene::Clear() {
 // ---- timers ----
 
 TaskId Scene::AddTimer(Component* owner, std::function<void()> fn, double delay, double period) {
+    if (owner->destroyed_ || owner->gameObject().destroyed()) return 0;
     TaskId id = nextTask_++;
     timers_.push_back({id, owner, clock_->time() + std::max(0.0, delay), period, std::move(fn)});
     return id;
@@ -197,6 +200,8 @@ void Scene::RunTimers() {
 // ---- sequences ----
 
 TaskId Scene::AddSequence(Component* owner, Sequence seq) {
+    // Sequences stop when their object deactivates, so none starts on an inactive one.
+    if (owner->destroyed_ || !owner->gameObject().activeInHierarchy()) return 0;
     TaskId id = nextTask_++;
     sequences_.push_back(std::make_unique<Running>(Running{id, owner, std::move(seq)}));
     Running* r = sequences_.back().get();
@@ -243,6 +248,10 @@ void Scene::FreeDestroyedComponents() {
     if (destroyedComponents_.empty()) return;
     std::vector<Component*> batch;
     batch.swap(destroyedComponents_);
+    for (Component* c : batch) {
+        CancelTimers(c);
+        StopSequences(c);
+    }
     auto isGone = [&](const Component* c) { return std::find(batch.begin(), batch.end(), c) != batch.end(); };
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                     [&](const auto& r) { return !r->owner; }),
@@ -275,6 +284,11 @@ void Scene::FlushDestroyed() {
                     c->destroyed_ = true;
                 }
         // OnDestroy hooks may have queued more objects; they are freed in the next round.
+        for (GameObject* obj : batch)
+            for (auto& c : obj->components_) {
+                CancelTimers(c.get());
+                StopSequences(c.get());
+            }
         for (GameObject* obj : batch) {
             if (obj->parent_ && !obj->parent_->destroyed_) {
                 auto& sib = obj->parent_->childList_;

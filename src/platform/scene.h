@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/event.h"
 #include "platform/game_object.h"
 #include "platform/geometry.h"
 
@@ -68,7 +69,11 @@ public:
     // Destroys every object now (hooks run), as when the scene is unloaded.
     void Clear();
 
-    // Used by Component.
+    // Raised as an object is destroyed (before it is freed at the end of the frame), so that
+    // holders of raw pointers across frames (the event system) can let go of it.
+    Event<GameObject*> onObjectDestroyed;
+
+    // Used by Component. A component that is being destroyed gets no new timers or sequences.
     TaskId AddTimer(Component* owner, std::function<void()> fn, double delay, double period);
     void CancelTimer(TaskId id);
     void CancelTimers(const Component* owner);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/singleton_component.h"
 
@@ -250,4 +251,45 @@ TEST(SceneGraph, ADestroyedComponentIsFreedAtTheEndOfTheFrameAndItsObjectLivesOn
     EXPECT_TRUE(freed);
     EXPECT_EQ(obj.components().size(), 1u);  // the transform stays
     EXPECT_EQ(scene.objectCount(), 1u);
+}
+
+TEST(SceneGraph, ADyingObjectTakesNoNewTimersOrSequencesAndNewChildrenGoWithIt) {
+    Scene scene;
+    GameObject& popup = scene.CreateObject("popup");
+    auto& host = popup.AddComponent<Host>();
+    int fired = 0;
+    GameObject::Destroy(&popup);
+    EXPECT_EQ(host.Invoke([&] { ++fired; }, 0.01), 0u);
+    EXPECT_EQ(host.StartCoroutine(Counter(fired)), 0u);
+    GameObject& late = scene.CreateObject("late", &popup);  // built under it in the same handler
+    EXPECT_TRUE(late.destroyed());
+    RunFrames(scene, 5);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(scene.objectCount(), 0u);
+
+    GameObject& hidden = scene.CreateObject("hidden");
+    hidden.SetActive(false);
+    EXPECT_EQ(hidden.AddComponent<Host>().StartCoroutine(Counter(fired)), 0u);  // would never run
+}
+
+TEST(SceneGraph, ReparentingKeepingTheWorldPlaceKeepsCornersUnderScaleAndRotation) {
+    Scene scene;
+    GameObject& from = scene.CreateObject("from");
+    from.transform().localScale = {2, 1};
+    from.transform().anchoredPosition = {100, 50};
+    GameObject& to = scene.CreateObject("to");
+    to.transform().localRotation = 90;
+    to.transform().localScale = {0.5f, 0.5f};
+    to.transform().anchoredPosition = {-30, 20};
+    GameObject& item = scene.CreateObject("item", &from);
+    item.transform().sizeDelta = {100, 40};
+    item.transform().anchoredPosition = {10, 5};
+    Vector2 before[4], after[4];
+    item.transform().GetWorldCorners(before);
+    item.SetParent(&to, true);
+    item.transform().GetWorldCorners(after);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(after[i].x, before[i].x, 1e-3f) << i;
+        EXPECT_NEAR(after[i].y, before[i].y, 1e-3f) << i;
+    }
 }

@@ -253,5 +253,22 @@ TEST(PointerRouting, BackKeyRaisesItsEventAndStaysDownForOneFrame) {
     EXPECT_EQ(EventSystem::Instance(), f.events);
 }
 
+TEST(PointerRouting, AButtonMadeWhereAClosedOneWasNeverGetsItsClick) {
+    InputFixture f;
+    // The press lands on A; A closes and B is built in the same spot (often at A's address).
+    GameObject* a = &f.Box("A", {100, 100, 300, 200});
+    int aClicks = 0, bClicks = 0;
+    a->AddComponent<Button>().onClick.AddListener([&] { ++aClicks; });
+    f.events->PointerDown(InputFixture::Screen(200, 200));
+    GameObject::Destroy(a);
+    f.scene.clock().AdvanceFixed();
+    f.scene.Update();  // A is freed
+    GameObject& b = f.Box("B", {100, 100, 300, 200});
+    b.AddComponent<Button>().onClick.AddListener([&] { ++bClicks; });
+    f.events->PointerUp(InputFixture::Screen(200, 200));
+    EXPECT_EQ(aClicks, 0);
+    EXPECT_EQ(bClicks, 0);
+}
+
 }  // namespace
 }  // namespace brenvik
