@@ -206,7 +206,8 @@ public:
     std::string SaveId() const override { return saveFileName; }
     Json Save() override;
     bool LoadSave();
-    void ParseSaveData(const Json& json);
+    // Applies a saved object; false when a level state in it could not be read (skipped).
+    bool ParseSaveData(const Json& json);
 
     // ---- Component hooks ----
     void Update() override;

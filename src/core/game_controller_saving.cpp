@@ -1,6 +1,7 @@
 // The game controller's record in the save file, and the one-time legacy import.
 #include <system_error>
 
+#include "core/copy_aside.h"
 #include "core/game_controller.h"
 #include "core/json_writer.h"
 #include "core/save_manager.h"
@@ -51,10 +52,12 @@ bool GameController::LoadSave() {
         std::optional<Json> json = text ? JsonReader::Parse(*text, &error) : std::nullopt;
         if (json && json->is_object()) {
             Log::Info("LoadSave==" + ConvertToJsonString(*json));
-            ParseSaveData(*json);
+            bool whole = ParseSaveData(*json);
+            // A level state that could not be read survives in a copy of the legacy file.
+            bool kept = whole || !CopyAside(legacy).empty();
             // The imported progress is written to the save file before the old file goes, so a
             // crash before the next pause cannot lose it.
-            if (sm && sm->Save())
+            if (sm && sm->Save() && kept)
                 std::filesystem::remove(legacy, ec);
             else
                 Log::Warning(legacy.string() + ": imported but kept until the save file is written");
@@ -68,11 +71,12 @@ bool GameController::LoadSave() {
     if (!sm) return false;
     std::optional<Json> mine = sm->LoadSave(*this);
     if (!mine) return false;
-    ParseSaveData(*mine);
+    if (!ParseSaveData(*mine)) sm->KeepCopyAside("a level state cannot be read");
     return true;
 }
 
-void GameController::ParseSaveData(const Json& json) {
+bool GameController::ParseSaveData(const Json& json) {
+    bool whole = true;
     GamePoints = static_cast<int>(JsonReader::Int(json, "game_points"));
     NumLevelsTillAdShows = static_cast<int>(JsonReader::Int(json, "num_levels_till_ad_shown"));
     Coins = static_cast<int>(JsonReader::Int(json, "coins"));
@@ -84,10 +88,9 @@ void GameController::ParseSaveData(const Json& json) {
         try {
             state = std::make_shared<LevelSaveData>(JsonReader::Obj(element, "data"));
         } catch (const SaveFormatError& e) {
-            // One broken level state must not cost the rest; the file is kept as it was.
+            // One broken level state must not cost the rest; the caller keeps a copy of the file.
             Log::Error("save file: level '" + id + "' cannot be read: " + e.what());
-            if (SaveManager* sm = SaveManager::Instance())
-                sm->KeepFileAside("level '" + id + "' cannot be read");
+            whole = false;
             continue;
         }
         for (const std::string& word : state->foundWords) {
@@ -96,6 +99,7 @@ void GameController::ParseSaveData(const Json& json) {
         }
         levelSaveDatas.Set(id, std::move(state));
     }
+    return whole;
 }
 
 }  // namespace brenvik

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/copy_aside.h"
 #include "core/json_writer.h"
 #include "platform/app_paths.h"
 #include "platform/file_util.h"
@@ -31,6 +32,9 @@ void SaveManager::Unregister(ISaveable* saveable) {
 }
 
 bool SaveManager::Save() {
+    // A write before any load request (the legacy import) must still see the file: to keep the
+    // records it holds and to move it aside when it cannot be read.
+    ReadDocument();
     if (mustNotOverwrite_) {
         Log::Error(SaveFilePath().string() +
                    ": not saving over a save file that could not be read nor moved aside");
@@ -38,6 +42,10 @@ bool SaveManager::Save() {
     }
     Json doc = Json::object();
     for (const Record& r : saveables) doc[r.id] = r.saveable ? r.saveable->Save() : r.snapshot;
+    // A component not created in this run keeps its record.
+    if (loadedSave && loadedSave->is_object())
+        for (auto it = loadedSave->begin(); it != loadedSave->end(); ++it)
+            if (!doc.contains(it.key())) doc[it.key()] = it.value();
     return WriteFileAtomic(SaveFilePath(), ConvertToJsonString(doc));
 }
 
@@ -45,13 +53,17 @@ std::optional<Json> SaveManager::LoadSave(const ISaveable& saveable) {
     return LoadSave(saveable.SaveId());
 }
 
+bool SaveManager::ReadDocument() {
+    if (readDone_) return true;
+    std::optional<Json> doc;
+    if (!LoadSave(doc)) return false;
+    loadedSave = std::move(doc);
+    readDone_ = true;
+    return true;
+}
+
 std::optional<Json> SaveManager::LoadSave(const std::string& saveId) {
-    if (!readDone_) {
-        std::optional<Json> doc;
-        if (!LoadSave(doc)) return std::nullopt;  // tried again at the next request
-        loadedSave = std::move(doc);
-        readDone_ = true;
-    }
+    if (!ReadDocument()) return std::nullopt;  // tried again at the next request
     if (!loadedSave || !loadedSave->is_object()) return std::nullopt;
     auto it = loadedSave->find(saveId);
     if (it == loadedSave->end()) return std::nullopt;
@@ -65,19 +77,19 @@ bool SaveManager::LoadSave(std::optional<Json>& json) {
     if (!std::filesystem::exists(path, ec)) return false;
     std::optional<std::string> text = ReadFile(path);
     if (!text) {
-        KeepFileAside("save file cannot be read");
+        MoveFileAside("save file cannot be read");
         return false;
     }
     std::string error;
     json = JsonReader::Parse(*text, &error);
     if (!json) {
-        KeepFileAside("not valid JSON: " + error);
+        MoveFileAside("not valid JSON: " + error);
         return false;
     }
     return true;
 }
 
-void SaveManager::KeepFileAside(const std::string& reason) {
+void SaveManager::MoveFileAside(const std::string& reason) {
     if (keptAsideThisRun_) return;
     std::filesystem::path path = SaveFilePath();
     std::filesystem::path moved = KeepAside(path);
@@ -89,6 +101,20 @@ void SaveManager::KeepFileAside(const std::string& reason) {
     keptAsideThisRun_ = true;
     keptAside_.push_back(moved);
     Log::Error(path.string() + ": " + reason + "; kept as " + moved.string());
+}
+
+void SaveManager::KeepCopyAside(const std::string& reason) {
+    if (keptAsideThisRun_) return;
+    std::filesystem::path path = SaveFilePath();
+    std::filesystem::path copy = CopyAside(path);
+    if (copy.empty()) {
+        mustNotOverwrite_ = true;
+        Log::Error(path.string() + ": " + reason + "; could not keep a copy");
+        return;
+    }
+    keptAsideThisRun_ = true;
+    keptAside_.push_back(copy);
+    Log::Error(path.string() + ": " + reason + "; copy kept as " + copy.string());
 }
 
 void SaveManager::OnApplicationPause(bool paused) {

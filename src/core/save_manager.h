@@ -1,7 +1,8 @@
 #pragma once
 // The save file: one JSON object holding each registered saveable's object under its SaveId,
-// in registration order. Written when the app is paused and when the save manager is
-// destroyed (the app ends), always atomically; read once, on the first load request.
+// in registration order, followed by the records of saveables not registered in this run as
+// they were read. Written when the app is paused and when the save manager is destroyed (the
+// app ends), always atomically; read once, on the first load request or the first write.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,8 +27,9 @@ public:
     // every later save, so an end-of-app save still holds it.
     void Unregister(ISaveable* saveable);
 
-    // Writes the document. False when the file could not be written (the old one is kept), or
-    // when an unreadable save file could not be moved aside and would be overwritten.
+    // Writes the document, reading the file first if no load request has yet (an unreadable
+    // file is moved aside then). False when the file could not be written (the old one is
+    // kept), or when an unreadable save file could not be kept aside and would be overwritten.
     bool Save();
 
     std::optional<Json> LoadSave(const ISaveable& saveable);
@@ -37,11 +39,12 @@ public:
     // unparseable file is first moved aside so that no later save overwrites it.
     bool LoadSave(std::optional<Json>& json);
 
-    // Moves the save file aside (after a part of it could not be applied) so that the next
-    // save does not overwrite what could not be read. Once per run.
-    void KeepFileAside(const std::string& reason);
+    // Keeps a copy of the save file beside it (after a part of it could not be applied) so that
+    // the next save does not overwrite what could not be read; the file itself stays in place.
+    // Once per run.
+    void KeepCopyAside(const std::string& reason);
 
-    // Names of the files moved aside this run, for tests and diagnostics.
+    // Names of the files moved or copied aside this run, for tests and diagnostics.
     const std::vector<std::filesystem::path>& keptAside() const { return keptAside_; }
 
     void OnApplicationPause(bool paused) override;
@@ -50,6 +53,11 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // Reads the document once; false (and tried again next time) when there is none.
+    bool ReadDocument();
+    // Moves an unreadable save file out of the way. Once per run.
+    void MoveFileAside(const std::string& reason);
+
     struct Record {
         ISaveable* saveable = nullptr;  // null once unregistered
         std::string id;
@@ -60,7 +68,7 @@ private:
     std::optional<Json> loadedSave;
     bool readDone_ = false;
     bool keptAsideThisRun_ = false;
-    bool mustNotOverwrite_ = false;  // an unreadable file is still in place
+    bool mustNotOverwrite_ = false;  // an unreadable file is still in place, with no copy
     std::vector<std::filesystem::path> keptAside_;
 };
 

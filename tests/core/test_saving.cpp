@@ -107,6 +107,63 @@ TEST(Saving, BrokenLevelStateIsSkippedAndTheFileKeptAside) {
     EXPECT_NE(game.gc->GetLevelSaveData("h-cats"), nullptr);
     EXPECT_EQ(game.gc->GetLevelSaveData("h-teab"), nullptr);
     EXPECT_EQ(ReadText(dir.path / "save.json.broken-1"), doc);
+    EXPECT_EQ(ReadText(dir.path / "save.json"), doc) << "the save file stays until the next save";
+    game.scene->SendApplicationPause(true);
+    EXPECT_NE(ReadText(dir.path / "save.json").find(R"("id":"h-cats")"), std::string::npos);
+    EXPECT_EQ(ReadText(dir.path / "save.json.broken-1"), doc);
+}
+
+TEST(Saving, RecordsOfComponentsNotCreatedThisRunAreKept) {
+    TempDir dir;
+    WriteFileAtomic(dir.path / "save.json",
+                    R"({"sound_manager":{"muted":true},"save":{"coins":4},"mobile_ads_manager":{"n":2}})");
+    Game game(dir.path);
+    game.gc->Coins = 6;
+    ASSERT_TRUE(game.saveManager->Save());
+    std::string text = ReadText(dir.path / "save.json");
+    EXPECT_EQ(text.substr(0, text.find("\"levels\"")), R"({"save":{)");
+    EXPECT_NE(text.find(R"("coins":6)"), std::string::npos);
+    EXPECT_EQ(text.substr(text.find(R"(,"sound_manager")")),
+              R"(,"sound_manager":{"muted":true},"mobile_ads_manager":{"n":2}})");
+}
+
+// The import writes the save file before any other component has asked for its record.
+TEST(Saving, LegacyImportKeepsTheSaveFileItWritesOver) {
+    struct Case { std::string saveFile, expectAfterImport, expectKeptAside; };
+    for (const Case& k : std::vector<Case>{
+             {R"({"oldgame":{"coins":1},"sound_manager":{"muted":true}})",
+              R"(,"sound_manager":{"muted":true}})", "<missing>"},
+             {"{not json", "}}", "{not json"}}) {
+        TempDir dir;
+        WriteFileAtomic(dir.path / "save.json", k.saveFile);
+        WriteFileAtomic(dir.path / "oldgame.json", R"({"coins":64})");
+        Game::Options o;
+        o.config.saveFileName = "oldgame";
+        auto old = Log::SetSink([](LogLevel, std::string_view) {});
+        Game game(dir.path, o);
+        Log::SetSink(old);
+        EXPECT_EQ(game.gc->Coins, 64);
+        std::string text = ReadText(dir.path / "save.json");
+        EXPECT_EQ(text.rfind(R"({"oldgame":{"levels":[],"coins":64,)", 0), 0u) << text;
+        EXPECT_EQ(text.substr(text.size() - k.expectAfterImport.size()), k.expectAfterImport);
+        EXPECT_EQ(ReadText(dir.path / "save.json.broken-1"), k.expectKeptAside);
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "oldgame.json"));
+    }
+}
+
+TEST(Saving, LegacyFileWithABrokenLevelStateIsImportedAndACopyKept) {
+    TempDir dir;
+    std::string legacy = R"({"levels":[{"id":"h-teab","data":{"character_grid":[7]}}],"coins":3})";
+    WriteFileAtomic(dir.path / "oldgame.json", legacy);
+    Game::Options o;
+    o.config.saveFileName = "oldgame";
+    auto old = Log::SetSink([](LogLevel, std::string_view) {});
+    Game game(dir.path, o);
+    Log::SetSink(old);
+    EXPECT_EQ(game.gc->Coins, 3);
+    EXPECT_EQ(ReadText(dir.path / "oldgame.json.broken-1"), legacy);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "oldgame.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "save.json.broken-1"));
 }
 
 TEST(Saving, LegacyFileIsImportedOnceThenTheSaveFileIsUsed) {
