@@ -77,8 +77,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             auto n = ScriptDriver::ParseInt(v);
-            if (!n || *n < 0) {
-                *error = "--seed wants a number of 0 or more";
+            if (!n || *n < 1) {
+                *error = "--seed wants a number of 1 or more";
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned>(*n);

@@ -9,8 +9,8 @@ class Button : public Selectable, public IPointerClickHandler {
   public:
     Event<> onClick;
 
-    // Raises onClick as a click would (when active and interactable); used by the script
-    // driver's tap. Returns whether it did.
+    // Raises onClick as a click would (when active and interactable), without the pointer.
+    // Returns whether it did.
     bool Press();
     void OnPointerClick(PointerEventData& e) override;
 };

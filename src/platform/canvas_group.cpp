@@ -19,24 +19,6 @@ void ForGroups(const GameObject& obj, Fn fn) {
 }
 }  // namespace
 
-float CanvasGroups::AlphaOf(const GameObject& obj) {
-    float alpha = 1;
-    ForGroups(obj, [&](const CanvasGroup& g) {
-        alpha *= g.alpha;
-        return true;
-    });
-    return alpha;
-}
-
-bool CanvasGroups::BlocksRaycasts(const GameObject& obj) {
-    bool blocks = true;
-    ForGroups(obj, [&](const CanvasGroup& g) {
-        if (!g.blocksRaycasts) blocks = false;
-        return blocks;
-    });
-    return blocks;
-}
-
 bool CanvasGroups::Interactable(const GameObject& obj) {
     bool on = true;
     ForGroups(obj, [&](const CanvasGroup& g) {

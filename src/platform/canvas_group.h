@@ -18,10 +18,6 @@ class CanvasGroup : public Component {
 };
 
 namespace CanvasGroups {
-// Product of the active groups' alpha from obj up to the first ignoreParentGroups group.
-float AlphaOf(const GameObject& obj);
-// False when an active group on obj's chain (up to ignoreParentGroups) has blocksRaycasts off.
-bool BlocksRaycasts(const GameObject& obj);
 // False when an active group on obj's chain (up to ignoreParentGroups) is not interactable.
 bool Interactable(const GameObject& obj);
 }  // namespace CanvasGroups

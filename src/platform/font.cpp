@@ -101,11 +101,13 @@ const Glyph& FontFace::GetGlyph(char32_t ch) {
         if (x1 >= 0) {
             int w = x1 - x0 + 1, h = y1 - y0 + 1;
             int ax = 0, ay = 0;
-            while (!Pack(w, h, ax, ay)) {
+            bool placed = false;
+            while (!(placed = Pack(w, h, ax, ay))) {
                 if (atlas_ && atlas_->width() >= kAtlasMax) break;
                 Grow();
             }
-            if (atlas_ && ax + w <= atlas_->width() && ay + h <= atlas_->height()) {
+            // A full atlas leaves the glyph blank rather than drawing it over another one.
+            if (placed && atlas_ && ax + w <= atlas_->width() && ay + h <= atlas_->height()) {
                 SDL_Surface* dst = atlas_->surface();
                 for (int y = 0; y < h; ++y) {
                     const auto* src =

@@ -34,6 +34,7 @@ public:
     Scene& scene() const;
 
     bool enabled() const { return enabled_; }
+    bool destroyed() const { return destroyed_; }
     void SetEnabled(bool value);
     // Enabled and on an object active in the hierarchy.
     bool isActiveAndEnabled() const;
@@ -171,9 +172,12 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Marks obj and its subtree destroyed now (hooks run now) and frees them at the end of the
-    // frame. Safe to call from the object's own handlers; calling twice does nothing.
+    // Marks obj and its subtree destroyed now: it leaves look-ups, OnDisable runs, its timers
+    // and sequences stop. OnDestroy runs and memory is freed at the end of the frame. Safe to
+    // call from the object's own handlers; calling twice does nothing.
     static void Destroy(GameObject* obj);
+    // Removes one component: OnDisable and OnDestroy run now, memory is freed at the end of
+    // the frame. The RectTransform cannot be removed.
     static void Destroy(Component* component);
 
 private:

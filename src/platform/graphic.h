@@ -30,7 +30,6 @@ class Graphic : public Component {
     virtual void OnPopulateMesh(MeshBuilder& mb);
     // Forces a rebuild before the next draw.
     void SetVerticesDirty() { dirty_ = true; }
-    void SetAllDirty() { dirty_ = true; }
     bool verticesDirty() const { return dirty_; }
     // The cached mesh, rebuilt first when dirty.
     const MeshBuilder& GetMesh();
@@ -43,9 +42,6 @@ class Graphic : public Component {
 
     // Hit test refinement in local space, after the rectangle test (a disc tests its circle).
     virtual bool RaycastLocal(Vector2 /*localPoint*/) const { return true; }
-
-    // Raised after the mesh is rebuilt, with the builder, for components that post-process it.
-    // (Subclassing and overriding OnPopulateMesh is the usual way.)
 
   protected:
     // True when a subclass field that shapes the mesh changed since the last build. Called

@@ -56,7 +56,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPx) const {
         const Rect rect = obj.transform().rect();
         for (auto& c : obj.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->enabled() || !g->raycastTarget) continue;
+            if (!g || !g->enabled() || g->destroyed() || !g->raycastTarget) continue;
             if (rect.Contains(local) && g->RaycastLocal(local)) hits.push_back(g);
         }
     });

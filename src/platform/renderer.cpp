@@ -75,7 +75,7 @@ void DrawScene(Scene& scene, Renderer& renderer, const ScreenMapping& mapping) {
         if (state.alpha <= 0) return;
         for (auto& c : obj.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->enabled()) continue;
+            if (!g || !g->enabled() || g->destroyed()) continue;
             walk.SetClip(state.clip);
             walk.Draw(*g, state.world, state.alpha);
         }

@@ -45,6 +45,11 @@ class ScrollRect : public Component,
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
+    // A drag cut short by hiding the view must not leave it "dragging" (no spring-back).
+    void OnDisable() override {
+        dragging_ = false;
+        velocity_ = {};
+    }
 
   private:
     RectTransform& ViewRect() const;

@@ -19,8 +19,15 @@ SettingsStore& SettingsStore::Shared() {
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void SettingsStore::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
     auto text = ReadFile(file_);
-    if (!text) return;
+    if (!text) {
+        // There but unreadable (permissions, a disk error): never write over it this run.
+        Log::Error("cannot read settings file " + file_.string() + "; settings will not be saved");
+        writable_ = false;
+        return;
+    }
     std::string error;
     auto doc = JsonReader::Parse(*text, &error);
     if (!doc || !doc->is_object()) {
@@ -32,6 +39,7 @@ void SettingsStore::Load() {
 }
 
 void SettingsStore::Save() const {
+    if (!writable_) return;
     Json doc = Json::object();
     for (auto& [k, v] : values_) doc[k] = v;
     WriteFileAtomic(file_, doc.dump(1));

@@ -10,8 +10,8 @@ namespace brenvik {
 
 class SettingsStore {
 public:
-    // The process-wide store, in AppPaths::DataFolder()/settings.json (reloaded when the data
-    // folder changes).
+    // The process-wide store, in AppPaths::DataFolder()/settings.json. A new data folder gives
+    // a new store, so callers look it up each time rather than keeping the reference.
     static SettingsStore& Shared();
 
     explicit SettingsStore(std::filesystem::path file);
@@ -30,6 +30,7 @@ private:
     void Save() const;
     std::filesystem::path file_;
     std::map<std::string, std::string> values_;
+    bool writable_ = true;  // false when an existing file could not be read
 };
 
 }  // namespace brenvik

@@ -170,23 +170,31 @@ float Text::preferredHeight() {
     return LayoutPreferredHeight();
 }
 
-float Text::LayoutPreferredWidth() const {
+// Layout asks for preferred sizes several times a frame; they change only with the text's
+// inputs (and, for the height, its width), so the last answers are kept.
+const Text::Measure& Text::Measured() const {
+    const Inputs inputs = CurrentInputs();
+    const float width = transform().rect().width;
+    if (measure_.valid && measure_.inputs == inputs && measure_.width == width) return measure_;
+    measure_ = {};
+    measure_.valid = true;
+    measure_.inputs = inputs;
+    measure_.width = width;
     Font* f = EffectiveFont();
     FontFace* face = f ? f->Face(bold(), Font::kLayoutPixelSize) : nullptr;
-    if (!face || fontSize <= 0) return 0;
-    Layout L = LayOut(DecodeUtf8(text), *face, static_cast<float>(fontSize), lineSpacing, false, 0);
-    return L.maxWidth;
+    if (!face || fontSize <= 0) return measure_;
+    const std::u32string chars = DecodeUtf8(text);
+    measure_.preferredWidth =
+        LayOut(chars, *face, static_cast<float>(fontSize), lineSpacing, false, 0).maxWidth;
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    Layout wrapped = LayOut(chars, *face, static_cast<float>(fontSize), lineSpacing, wrap, width);
+    measure_.preferredHeight = wrapped.Height(wrapped.lines.size());
+    return measure_;
 }
 
-float Text::LayoutPreferredHeight() const {
-    Font* f = EffectiveFont();
-    FontFace* face = f ? f->Face(bold(), Font::kLayoutPixelSize) : nullptr;
-    if (!face || fontSize <= 0) return 0;
-    bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-    Layout L = LayOut(DecodeUtf8(text), *face, static_cast<float>(fontSize), lineSpacing, wrap,
-                      transform().rect().width);
-    return L.Height(L.lines.size());
-}
+float Text::LayoutPreferredWidth() const { return Measured().preferredWidth; }
+
+float Text::LayoutPreferredHeight() const { return Measured().preferredHeight; }
 
 void Text::OnPopulateMesh(MeshBuilder& mb) {
     built_ = CurrentInputs();

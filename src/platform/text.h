@@ -79,6 +79,14 @@ class Text : public Graphic, public ILayoutElement {
         bool operator==(const Inputs&) const = default;
     };
     Inputs CurrentInputs() const;
+    struct Measure {
+        bool valid = false;
+        Inputs inputs{};
+        float width = 0;
+        float preferredWidth = 0, preferredHeight = 0;
+    };
+    const Measure& Measured() const;
+    mutable Measure measure_;
     Font* EffectiveFont() const;
     bool bold() const {
         return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
