@@ -192,7 +192,8 @@ public:
     // ---- Share step (game_controller_sharing.cpp) ----
     void showSharePopup(std::shared_ptr<ActiveLevel> level, bool isHelp);
     void showDailyPopupShare(std::shared_ptr<ActiveLevel> level, bool isHelp);
-    // Closes the step; completes the current level when its board is complete.
+    // Closes the step; completes the current level when the step was opened by its board
+    // becoming complete (not by the help button).
     void dismissSharePopup();
 
     // ---- Meanings ----
@@ -220,6 +221,7 @@ protected:
 private:
     IWordBoard* BoardFor(ActiveLevel& level) const;
     void OpenShareStepIfComplete(ActiveLevel& level);
+    void OpenShareStep(std::shared_ptr<ActiveLevel> level, bool isHelp, bool daily);
     void FinishPendingShareStep();
     void SetActive(GameObject* object, bool active);
     void PlaySound(const std::string& name);
@@ -231,6 +233,7 @@ private:
     TaskId interstitialTimer_ = 0;
     TaskId tooShortTimer_ = 0;
     bool shareDismissPending_ = false;
+    bool shareOpenedByCompletion_ = false;  // the open share step came from a complete board
     bool isPrimary_ = false;  // ran the creation sequence as the registered instance
 };
 

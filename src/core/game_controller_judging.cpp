@@ -103,6 +103,7 @@ void GameController::OpenShareStepIfComplete(ActiveLevel& level) {
     if (!IsBoardComplete(level)) return;
     std::shared_ptr<ActiveLevel> shared =
         CurrentActiveLevel.get() == &level ? CurrentActiveLevel : std::make_shared<ActiveLevel>(level);
+    shareOpenedByCompletion_ = true;
     if (IsSpecOrDaily()) {
         level.levelSaveData->completed = true;
         showDailyPopupShare(shared, false);

@@ -4,21 +4,23 @@
 namespace brenvik {
 
 void GameController::showSharePopup(std::shared_ptr<ActiveLevel> level, bool isHelp) {
-    CurActLevel = level;
-    if (shareStep && level) {
-        shareStep->showSharePopup(*level, isHelp);
-        return;
-    }
-    // No share panel: the step closes as a dismiss as soon as the current operation is over.
-    shareDismissPending_ = true;
+    OpenShareStep(std::move(level), isHelp, false);
 }
 
 void GameController::showDailyPopupShare(std::shared_ptr<ActiveLevel> level, bool isHelp) {
+    OpenShareStep(std::move(level), isHelp, true);
+}
+
+void GameController::OpenShareStep(std::shared_ptr<ActiveLevel> level, bool isHelp, bool daily) {
     CurActLevel = level;
     if (shareStep && level) {
-        shareStep->showDailyPopupShare(*level, isHelp);
+        if (daily)
+            shareStep->showDailyPopupShare(*level, isHelp);
+        else
+            shareStep->showSharePopup(*level, isHelp);
         return;
     }
+    // No share panel: the step closes as a dismiss as soon as the current operation is over.
     shareDismissPending_ = true;
 }
 
@@ -29,7 +31,11 @@ void GameController::FinishPendingShareStep() {
 }
 
 void GameController::dismissSharePopup() {
-    if (!CurrentActiveLevel || !IsBoardComplete(*CurrentActiveLevel)) return;
+    // Only a step opened by the board becoming complete completes the level: the help button
+    // opens it too, and a finished daily level's board stays complete.
+    bool byCompletion = shareOpenedByCompletion_;
+    shareOpenedByCompletion_ = false;
+    if (!byCompletion || !CurrentActiveLevel || !IsBoardComplete(*CurrentActiveLevel)) return;
     if (IsSpecOrDaily())
         Complete_DailyOrSpecial();
     else

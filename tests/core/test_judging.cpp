@@ -139,6 +139,25 @@ TEST(JudgingCrossings, DailyBoardIsMarkedCompletedBeforeTheShareStep) {
     EXPECT_THAT(game.log.With("popup"), ElementsAre("popup dailyAndSpecialComplet"));
     ASSERT_EQ(game.views.popups.size(), 1u);
     EXPECT_EQ(game.views.popups[0].data.size(), 11u);
+
+    // The board stays complete; the help button's step pays nothing more.
+    game.gc->showDailyPopupShare(level, true);
+    game.gc->dismissSharePopup();
+    game.gc->dismissSharePopup();
+    EXPECT_EQ(game.gc->Coins, coins + 25);
+}
+
+TEST(JudgingCrossings, HelpStepNeverCompletesARegularLevel) {
+    TempDir dir;
+    Game game(dir.path);  // no share panel: the step closes at the next frame
+    LevelData empty(R"({"id":"no-words","type":0,"words":[]})");  // its board is complete
+    game.gc->StartLevel(game.gc->packInfos[0], game.gc->packInfos[0].categoryInfos[0], empty);
+    int coins = game.gc->Coins;
+    game.gc->showSharePopup(game.gc->CurrentActiveLevel, true);
+    game.Tick(2.0);
+    EXPECT_FALSE(game.State().completed);
+    EXPECT_EQ(game.gc->Coins, coins);
+    EXPECT_TRUE(game.log.With("popup").empty());
 }
 
 TEST(JudgingLists, ListLevelShowsOnTheListBoard) {
