@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/ui_animation.h"
+#include "playfield/ui_effects.h"
 #include "playfield/ui_utilities.h"
 
 namespace brenvik {
@@ -67,17 +68,21 @@ void ExtraWords::ShakeContainer() {
 }
 
 Sequence ExtraWords::ShakeSteps(float x0) {
-    RectTransform& rt = transform();
-    float direction = 1;
-    for (int step = 0; step < kShakeSteps; ++step) {
-        const float target = step == kShakeSteps - 1 ? x0 : x0 + direction * kShakeAmplitude;
-        UIAnimation& move = UIAnimation::PositionX(rt, target, kShakeStepTime);
-        move.style = UIAnimation::Style::Linear;
-        move.Play();
-        direction = -direction;
-        co_await WaitForAnimation(kShakeStepTime);
-    }
+    // The last of the steps is the move back to x0.
+    co_await ShakeSequence(transform(), x0, kShakeAmplitude, kShakeSteps - 1, kShakeStepTime, +1);
+    co_await WaitForAnimation(kShakeStepTime);
     shakeRoutine_ = 0;
+}
+
+void ExtraWords::OnDisable() {
+    // Deactivation stops the shake part-way; without this the indicator would stay off its
+    // place and count as shaking for good.
+    if (!shakeRoutine_) return;
+    StopCoroutine(shakeRoutine_);
+    shakeRoutine_ = 0;
+    if (UIAnimation* move = UIAnimation::GetAnimation(gameObject(), UIAnimation::Type::PositionX))
+        move->DestroyAnimation();
+    transform().anchoredPosition.x = restX_;
 }
 
 Rect ExtraWords::TargetRect() const {

@@ -1,7 +1,8 @@
 #pragma once
 // ExtraWords: the indicator of how many extra (bonus) words the player has found in this
 // level; it shakes sideways when an extra word is spelled again. The shake always comes back
-// to where the indicator stood when the first of a run of shakes began.
+// to where the indicator stood when the first of a run of shakes began; deactivating the
+// indicator mid-shake puts it back there at once.
 #include "core/game_views.h"
 #include "platform/game_object.h"
 #include "platform/geometry.h"
@@ -41,6 +42,8 @@ class ExtraWords : public Component, public IExtraWords {
     Rect TargetRect() const override;
 
     bool IsShaking() const { return shakeRoutine_ != 0; }
+
+    void OnDisable() override;
 
   private:
     Sequence ShakeSteps(float x0);

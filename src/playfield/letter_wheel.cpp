@@ -8,6 +8,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/pack_color.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_line.h"
 
@@ -26,11 +27,14 @@ void LetterWheel::Initialize() {
 void LetterWheel::Setup(ActiveLevel& level) {
     if (!letterUIPool.parent()) Initialize();
     const std::string& letters = level.levelData->Letters();
-    Color packColor = level.packInfo ? level.packInfo->color : Color::White();
+    Color packColor = PackColor(level);
 
-    // Reset: a shuffle cut short must not carry on moving letters that go back to the pool.
+    // Reset: a finger still down keeps nothing of the old letters (and would refuse the
+    // placing shuffle below); a shuffle cut short must not move letters that go to the pool.
+    CancelSelection();
     if (shuffleTask_) StopCoroutine(shuffleTask_);
     shuffleTask_ = 0;
+    shuffleTargets_.clear();
     isAnimatingLetters = false;
     for (LetterUI* letter : letterUIs) {
         UIAnimation::DestroyAllAnimations(letter->gameObject());
@@ -112,7 +116,28 @@ void LetterWheel::Scramble(bool animate) {
             letterUIs[i]->transform().anchoredPosition = places[i];
         return;
     }
+    shuffleTargets_ = places;
     shuffleTask_ = StartCoroutine(AnimateShuffle(std::move(places)));
+}
+
+void LetterWheel::FinishShuffle() {
+    if (!isAnimatingLetters && !shuffleTask_) return;
+    if (shuffleTask_) StopCoroutine(shuffleTask_);
+    shuffleTask_ = 0;
+    isAnimatingLetters = false;
+    for (size_t i = 0; i < letterUIs.size(); ++i) {
+        UIAnimation::DestroyAllAnimations(letterUIs[i]->gameObject());
+        if (i < shuffleTargets_.size())
+            letterUIs[i]->transform().anchoredPosition = shuffleTargets_[i];
+    }
+    shuffleTargets_.clear();
+}
+
+void LetterWheel::OnDisable() {
+    // Deactivation stops the shuffle's sequence and holds the letters' animations; left alone,
+    // the wheel would stay locked (shuffling, or selecting with a stale letter) for good.
+    CancelSelection();
+    FinishShuffle();
 }
 
 Sequence LetterWheel::AnimateShuffle(std::vector<Vector2> places) {
@@ -126,9 +151,10 @@ Sequence LetterWheel::AnimateShuffle(std::vector<Vector2> places) {
         y.style = UIAnimation::Style::EaseOut;
         y.Play();
     }
-    co_await WaitForSeconds{kShuffleDuration};
+    co_await WaitForAnimation(kShuffleDuration);
     isAnimatingLetters = false;
     shuffleTask_ = 0;
+    shuffleTargets_.clear();
 }
 
 void LetterWheel::OnPointerDown(PointerEventData& e) {
@@ -141,7 +167,8 @@ void LetterWheel::OnDrag(PointerEventData& e) {
 }
 
 void LetterWheel::DragUpdate(Vector2 screenPx, const ScreenMapping& mapping) {
-    if (isAnimatingLetters) return;
+    // A drag whose press was before a reset builds nothing.
+    if (isAnimatingLetters || state != State::Selecting) return;
     std::optional<Vector2> local =
         ScreenPointToLocalPointInRectangle(transform(), screenPx, mapping);
     if (!local) return;
@@ -170,6 +197,11 @@ void LetterWheel::OnPointerUp(PointerEventData&) {
     state = State::Idle;
     std::string word = GetSelectedWord();
     if (!OnWordSelected.empty() && !word.empty()) OnWordSelected.Invoke(word);
+    ClearSelection();
+}
+
+void LetterWheel::CancelSelection() {
+    state = State::Idle;
     ClearSelection();
 }
 

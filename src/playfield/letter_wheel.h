@@ -1,8 +1,10 @@
 #pragma once
 // The letter wheel: the level's letters on a circle; pressing and dragging over them builds a
 // selection, drawn by a line, and releasing hands the spelled word on through OnWordSelected.
-// The selection only grows while the finger is down. A shuffle moves the letters to new
-// places, always moving the first letter.
+// The selection only grows while the finger is down, and only from a press on the wheel: after
+// a reset (Setup, deactivation, CancelSelection) the finger must be lifted and pressed again.
+// A shuffle moves the letters to new places, always moving the first letter; deactivating the
+// wheel mid-shuffle puts the letters on their new places at once.
 //
 // Input arrives through the engine's pointer events on the wheel (its disc takes the hits).
 // The wheel's pivot is its centre: letter positions and the line are relative to it.
@@ -69,6 +71,11 @@ class LetterWheel : public Component,
     // Shuffles with animation; refused while selecting or shuffling.
     void Scramble() { Scramble(true); }
     void Scramble(bool animate);
+    // Drops the selection without raising OnWordSelected, as if the finger had been lifted
+    // off the wheel with nothing spelled.
+    void CancelSelection();
+
+    void OnDisable() override;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -91,10 +98,13 @@ class LetterWheel : public Component,
     void RedrawLine(const Vector2* finger);
     std::vector<Vector2> PickRandomPositionsForLetters();
     Sequence AnimateShuffle(std::vector<Vector2> places);
+    // Ends a running shuffle with every letter on its new place.
+    void FinishShuffle();
     void CreateLetters(const std::string& letters, Color packColor, float scale);
 
     std::mt19937 rng_{std::random_device{}()};
     TaskId shuffleTask_ = 0;
+    std::vector<Vector2> shuffleTargets_;  // the running shuffle's places, by letter
 };
 
 }  // namespace brenvik

@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/ui_animation.h"
+#include "playfield/ui_effects.h"
 #include "playfield/ui_utilities.h"
 
 namespace brenvik {
@@ -181,13 +182,20 @@ void SelectedLetters::SetWrong() {
 
 Sequence SelectedLetters::Shake() {
     if (!container) co_return;
-    RectTransform& rt = container->transform();
-    const float steps[] = {-ShakeAmount, ShakeAmount, -ShakeAmount, ShakeAmount, 0};
-    for (float x : steps) {
-        UIAnimation::PositionX(rt, x, ShakeAnimDuration).Play();
-        co_await WaitForAnimation(ShakeAnimDuration);
-    }
+    // Absolute positions: the box rests at X = 0.
+    co_await ShakeSequence(container->transform(), 0, ShakeAmount, 4, ShakeAnimDuration);
+    co_await WaitForAnimation(ShakeAnimDuration);
     FadeOutContainer();
+}
+
+void SelectedLetters::OnDisable() {
+    // Deactivation stops the shake part-way (before its fade); finish every verdict as it would
+    // have ended rather than leave the box shown off its rest.
+    StopAllCoroutines();
+    if (!container) return;
+    UIAnimation::DestroyAllAnimations(*container);
+    container->transform().anchoredPosition.x = 0;
+    if (auto* group = container->GetComponent<CanvasGroup>()) group->alpha = 0;
 }
 
 }  // namespace brenvik

@@ -6,7 +6,8 @@
 //
 // Every new selection cancels whatever verdict is still running on the box and shows it again.
 // Verdict text copies live under the box's own object (outside the faded container) and are
-// removed once they have faded. Main thread only.
+// removed once they have faded. Deactivating the box ends a running verdict at once: the box
+// is faded out and back at rest. Main thread only.
 #include <initializer_list>
 #include <string>
 
@@ -56,6 +57,8 @@ class SelectedLetters : public Component, public ISelectedLetters {
     void SetAlreadyFound() override;
     // animateTo: the extra-words indicator's rectangle on the canvas (IExtraWords::TargetRect).
     void SetExtraWord(Rect animateTo) override;
+
+    void OnDisable() override;
 
     // Text copies made for verdicts that are still fading.
     int liveCopies() const { return liveCopies_; }

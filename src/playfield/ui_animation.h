@@ -88,8 +88,6 @@ class UIAnimation : public Component {
     // Freezes the property where it is and cancels a pending start.
     void Stop();
     bool IsPlaying() const { return isPlaying; }
-    // Waiting out its start delay.
-    bool IsDelayed() const { return delayLeft_ > 0; }
 
     // The eased value of a pass at time x (seconds); colours use ColorAt.
     float ValueAt(double x) const;

@@ -1,8 +1,11 @@
 #include "playfield/ui_component_base.h"
 
+#include <initializer_list>
+
 #include "platform/canvas_group.h"
 #include "platform/rect_transform.h"
 #include "playfield/ui_animation.h"
+#include "playfield/ui_effects.h"
 
 namespace brenvik {
 namespace {
@@ -10,13 +13,13 @@ namespace {
 // that first step clears it before the id is known.
 constexpr TaskId kStarting = ~TaskId{0};
 
-// Effects always move linearly, at once, once: a reused animation component may carry other
-// settings from its earlier use.
-void PlayPlain(UIAnimation& a) {
-    a.style = UIAnimation::Style::Linear;
-    a.loopType = UIAnimation::LoopType::None;
-    a.startDelay = 0;
-    a.Play();
+// Stops the effect's sequence and its animations of the given kinds.
+void StopEffect(Component& owner, TaskId& routine, std::initializer_list<UIAnimation::Type> types) {
+    if (routine != kStarting) owner.StopCoroutine(routine);
+    routine = 0;
+    for (UIAnimation::Type type : types)
+        if (UIAnimation* a = UIAnimation::GetAnimation(owner.gameObject(), type))
+            a->DestroyAnimation();
 }
 }  // namespace
 
@@ -25,16 +28,33 @@ RectTransform& UIComponentBase::RectT() const {
 }
 
 CanvasGroup& UIComponentBase::CG() {
-    if (!canvasGroup_ || canvasGroup_->gameObject().destroyed()) {
-        canvasGroup_ = gameObject().GetComponent<CanvasGroup>();
-        if (!canvasGroup_) canvasGroup_ = &gameObject().AddComponent<CanvasGroup>();
+    if (CanvasGroup* group = gameObject().GetComponent<CanvasGroup>()) return *group;
+    return gameObject().AddComponent<CanvasGroup>();
+}
+
+void UIComponentBase::OnDisable() {
+    // Deactivation stops the sequences part-way; an effect left half done would leave the
+    // object off its rest and the effect marked running for good.
+    using T = UIAnimation::Type;
+    RectTransform& rt = RectT();
+    if (shakeRoutine) {
+        StopEffect(*this, shakeRoutine, {T::PositionX});
+        rt.anchoredPosition.x = shakeRestX_;
     }
-    return *canvasGroup_;
+    if (pulseRoutine) {
+        StopEffect(*this, pulseRoutine, {T::ScaleX, T::ScaleY});
+        rt.localScale = pulseRestScale_;
+    }
+    if (twistRoutine) {
+        StopEffect(*this, twistRoutine, {T::RotationZ});
+        rt.localRotation = 0;
+    }
 }
 
 void UIComponentBase::Shake(float origX, int shakeAmount, float shakeForce,
                             float shakeAnimDuration) {
     if (shakeRoutine) StopCoroutine(shakeRoutine);
+    shakeRestX_ = origX;
     shakeRoutine = kStarting;
     TaskId id = StartCoroutine(ShakeSteps(origX, shakeAmount, shakeForce, shakeAnimDuration));
     if (shakeRoutine == kStarting) shakeRoutine = id;  // still running after its first step
@@ -43,6 +63,7 @@ void UIComponentBase::Shake(float origX, int shakeAmount, float shakeForce,
 void UIComponentBase::Pulse(Vector2 origScale, int pulseAmount, float pulseForce,
                             float pulseAnimDuration) {
     if (pulseRoutine) StopCoroutine(pulseRoutine);
+    pulseRestScale_ = origScale;
     pulseRoutine = kStarting;
     TaskId id = StartCoroutine(PulseSteps(origScale, pulseAmount, pulseForce, pulseAnimDuration));
     if (pulseRoutine == kStarting) pulseRoutine = id;  // still running after its first step
@@ -56,12 +77,7 @@ void UIComponentBase::Twist(int twistAmount, float twistForce, float twistAnimDu
 }
 
 Sequence UIComponentBase::ShakeSteps(float origX, int amount, float force, float stepTime) {
-    RectTransform& rt = RectT();
-    for (int i = 0; i < amount; ++i) {
-        PlayPlain(UIAnimation::PositionX(rt, i % 2 == 0 ? origX - force : origX + force, stepTime));
-        co_await WaitForAnimation(stepTime);
-    }
-    PlayPlain(UIAnimation::PositionX(rt, origX, stepTime));
+    co_await ShakeSequence(RectT(), origX, force, amount, stepTime);
     shakeRoutine = 0;
 }
 

@@ -3,7 +3,9 @@
 // object's rectangle and group alpha, and three attention effects (shake, pulse, twist) that
 // run as step sequences over several frames. Starting an effect stops a running one of the
 // same kind; the object keeps whatever value it had reached. Effects belong to the component
-// and end with it.
+// and end with it; when the component is disabled (or its object deactivated) a running effect
+// is stopped and the object put back at the effect's resting value. A derived class that
+// overrides OnDisable calls this one.
 #include "platform/game_object.h"
 #include "platform/geometry.h"
 #include "platform/sequence.h"
@@ -17,7 +19,8 @@ class UIComponentBase : public Component {
   public:
     // The object's own rectangle.
     RectTransform& RectT() const;
-    // The object's group alpha component, added on first use when missing, then remembered.
+    // The object's group alpha component, added when missing. Looked up at every call (a group
+    // that an Alpha animation added goes when the animation ends), so hold it within a frame.
     CanvasGroup& CG();
 
     // Anchored X swings shakeAmount times to origX -/+ shakeForce, then back to origX.
@@ -31,6 +34,8 @@ class UIComponentBase : public Component {
     bool IsPulsing() const { return pulseRoutine != 0; }
     bool IsTwisting() const { return twistRoutine != 0; }
 
+    void OnDisable() override;
+
   protected:
     TaskId shakeRoutine = 0;
     TaskId pulseRoutine = 0;
@@ -41,7 +46,9 @@ class UIComponentBase : public Component {
     Sequence PulseSteps(Vector2 origScale, int amount, float force, float duration);
     Sequence TwistSteps(int amount, float force, float stepTime);
 
-    CanvasGroup* canvasGroup_ = nullptr;
+    // Where the running effects rest.
+    float shakeRestX_ = 0;
+    Vector2 pulseRestScale_{1, 1};
 };
 
 // A UIComponentBase for objects that want the effects but no shake of their own.

@@ -4,8 +4,10 @@
 
 #include "core/game_controller.h"
 #include "platform/image.h"
+#include "platform/layout_group.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
+#include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/coin_controller.h"
 #include "playfield/ui_animation.h"
@@ -98,7 +100,7 @@ Sequence WordBoard::Shake(std::vector<WordBoardCell*> cells, bool vertical) {
             anim.Play();
         }
         direction = -direction;
-        co_await WaitForSeconds{kShakeStepTime};
+        co_await WaitForAnimation(kShakeStepTime);
     }
 }
 
@@ -171,6 +173,46 @@ void WordBoard::AwardCoins(const std::vector<RectTransform*>& coinRects) {
     r.GiveCoins(static_cast<int>(coinRects.size()), true);
     int to = r.Coins();
     if (r.CoinCounterExists()) r.AnimateCoins(from, to, coinRects);
+}
+
+void WordBoard::PrepareCell(WordBoardCell& cell, char letter, Color packColor, bool hasCoin,
+                            int row, int col) {
+    if (cell.letterText) cell.letterText->text = std::string(1, letter);
+    if (cell.letterBackground) cell.letterBackground->color = packColor;
+    cell.SetState(WordBoardCell::State::Blank);
+    cell.HasCoin = hasCoin;
+    if (cell.coinObject) cell.coinObject->SetActive(hasCoin);
+    ResetCellObjects(cell);
+    cell.Row = row;
+    cell.Col = col;
+    cell.OnCellClicked = OnWordBoardCellClicked;
+}
+
+ObjectPool::Prefab WordBoard::CopyOfTemplate(GameObject& templ) {
+    return [&templ](GameObject& parent) -> GameObject& {
+        GameObject& obj = parent.scene().CreateObject(templ.name(), &parent);
+        RectTransform& from = templ.transform();
+        RectTransform& to = obj.transform();
+        to.anchorMin = from.anchorMin;
+        to.anchorMax = from.anchorMax;
+        to.pivot = from.pivot;
+        to.sizeDelta = from.sizeDelta;
+        auto copyGroup = [](const HorizontalOrVerticalLayoutGroup& a,
+                            HorizontalOrVerticalLayoutGroup& b) {
+            b.padding = a.padding;
+            b.childAlignment = a.childAlignment;
+            b.spacing = a.spacing;
+            b.childForceExpandWidth = a.childForceExpandWidth;
+            b.childForceExpandHeight = a.childForceExpandHeight;
+            b.childControlWidth = a.childControlWidth;
+            b.childControlHeight = a.childControlHeight;
+        };
+        if (auto* v = templ.GetComponent<VerticalLayoutGroup>())
+            copyGroup(*v, obj.AddComponent<VerticalLayoutGroup>());
+        if (auto* h = templ.GetComponent<HorizontalLayoutGroup>())
+            copyGroup(*h, obj.AddComponent<HorizontalLayoutGroup>());
+        return obj;
+    };
 }
 
 void WordBoard::ResetCellObjects(WordBoardCell& cell) {

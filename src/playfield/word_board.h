@@ -15,6 +15,7 @@
 #include "platform/event.h"
 #include "platform/game_object.h"
 #include "platform/sequence.h"
+#include "playfield/object_pool.h"
 #include "playfield/word_board_cell.h"
 
 namespace brenvik {
@@ -73,8 +74,15 @@ class WordBoard : public Component, public IWordBoard {
     void AnimateCell(WordBoardCell& cell, WordBoardCell::State from, WordBoardCell::State to,
                      float startDelay);
     void AwardCoins(const std::vector<RectTransform*>& coinRects);
-    // Makes a pooled cell look new: no animations left on it, letter at full size, at rest.
-    static void ResetCellObjects(WordBoardCell& cell);
+    // Makes a pooled cell a new Blank cell of this board at (row, col): the letter, the tile
+    // in the pack colour, the coin marker when hasCoin, no animations left on it, letter at
+    // full size, at rest, and the board's cell-press listeners.
+    void PrepareCell(WordBoardCell& cell, char letter, Color packColor, bool hasCoin, int row,
+                     int col);
+    // A pool builder that makes objects like the template: same name and rectangle, and a
+    // copy of its horizontal or vertical layout group when it has one. The template must
+    // outlive the pool.
+    static ObjectPool::Prefab CopyOfTemplate(GameObject& templ);
     // Stops every running shake (before cells go back to their pools).
     void StopShakes();
     // A soft overshoot for letters popping in.
@@ -83,6 +91,7 @@ class WordBoard : public Component, public IWordBoard {
     ActiveLevel* level_ = nullptr;
 
   private:
+    static void ResetCellObjects(WordBoardCell& cell);
     Sequence Shake(std::vector<WordBoardCell*> cells, bool vertical);
     IBoardRewards* Rewards();
 };

@@ -10,6 +10,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/pack_color.h"
 
 namespace brenvik {
 
@@ -25,19 +26,7 @@ void WordBoardGrid::Initialize() {
 
     cellTemplate_ = &scene.CreateObject("cell_template", &gameObject());
     GameObject& poolContainer = ObjectPool::CreatePoolContainer(gameObject(), "pool_container");
-    GameObject* slotTemplate = cellTemplate_;
-    cellPlacementPool = ObjectPool(
-        [slotTemplate](GameObject& parent) -> GameObject& {
-            GameObject& slot = parent.scene().CreateObject(slotTemplate->name(), &parent);
-            RectTransform& from = slotTemplate->transform();
-            RectTransform& to = slot.transform();
-            to.anchorMin = from.anchorMin;
-            to.anchorMax = from.anchorMax;
-            to.pivot = from.pivot;
-            to.sizeDelta = from.sizeDelta;
-            return slot;
-        },
-        kInitialPoolSize, poolContainer);
+    cellPlacementPool = ObjectPool(CopyOfTemplate(*cellTemplate_), kInitialPoolSize, poolContainer);
     if (!wordBoardCellPrefab)
         wordBoardCellPrefab = [](GameObject& parent) -> GameObject& {
             return WordBoardCell::Create(parent);
@@ -84,7 +73,7 @@ void WordBoardGrid::Setup(ActiveLevel& level) {
 
     wordBoardCells.assign(static_cast<size_t>(rows),
                           std::vector<WordBoardCell*>(static_cast<size_t>(cols), nullptr));
-    Color packColor = level.packInfo ? level.packInfo->color : Color::White();
+    Color packColor = PackColor(level);
     bool completed = level.levelSaveData && level.levelSaveData->completed;
     for (const WordData& word : data.Words()) {
         int letterIndex = 0;
@@ -100,18 +89,16 @@ void WordBoardGrid::Setup(ActiveLevel& level) {
                     warned = true;
                     continue;
                 }
+                // A crossing keeps the coin an earlier word put on the cell.
+                const bool crossing = CellAt(r, c) != nullptr;
                 WordBoardCell& cell = GetOrCreateCell(r, c);
-                if (cell.letterText)
-                    cell.letterText->text =
-                        std::string(1, word.Word[static_cast<size_t>(letterIndex)]);
-                if (cell.letterBackground) cell.letterBackground->color = packColor;
-                if (!cell.HasCoin) {
-                    const auto& coins = word.CoinIndices;
-                    cell.HasCoin =
-                        !completed && coins &&
-                        std::find(coins->begin(), coins->end(), letterIndex) != coins->end();
-                }
-                if (cell.coinObject) cell.coinObject->SetActive(cell.HasCoin);
+                const auto& coins = word.CoinIndices;
+                const bool coin =
+                    (crossing && cell.HasCoin) ||
+                    (!completed && coins &&
+                     std::find(coins->begin(), coins->end(), letterIndex) != coins->end());
+                PrepareCell(cell, word.Word[static_cast<size_t>(letterIndex)], packColor, coin, r,
+                            c);
             }
         }
     }
@@ -124,16 +111,10 @@ WordBoardCell& WordBoardGrid::GetOrCreateCell(int row, int col) {
     if (entry) return *entry;
     GameObject& slot = *cellPlacements[static_cast<size_t>(row)][static_cast<size_t>(col)];
     WordBoardCell& cell = *wordBoardCellPool.GetObject<WordBoardCell>(slot);
-    cell.Row = row;
-    cell.Col = col;
-    cell.HasCoin = false;
-    cell.OnCellClicked = OnWordBoardCellClicked;
-    cell.SetState(WordBoardCell::State::Blank);
     Vector2 size = cell.transform().size();
     float side = std::max(size.x, size.y);
     float s = side > 0 ? gridCellSize / side : 1.0f;
     cell.transform().localScale = {s, s};
-    ResetCellObjects(cell);
     entry = &cell;
     return cell;
 }

@@ -11,6 +11,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/pack_color.h"
 #include "playfield/scale_to_fit.h"
 
 namespace brenvik {
@@ -18,35 +19,6 @@ namespace brenvik {
 namespace {
 
 constexpr int kInitialPoolSize = 10;
-
-// A builder that makes an object like the template: same rectangle, and a copy of its
-// horizontal or vertical layout group when it has one.
-ObjectPool::Prefab CopyOf(GameObject& templ) {
-    return [&templ](GameObject& parent) -> GameObject& {
-        GameObject& obj = parent.scene().CreateObject(templ.name(), &parent);
-        RectTransform& from = templ.transform();
-        RectTransform& to = obj.transform();
-        to.anchorMin = from.anchorMin;
-        to.anchorMax = from.anchorMax;
-        to.pivot = from.pivot;
-        to.sizeDelta = from.sizeDelta;
-        auto copyGroup = [](const HorizontalOrVerticalLayoutGroup& a,
-                            HorizontalOrVerticalLayoutGroup& b) {
-            b.padding = a.padding;
-            b.childAlignment = a.childAlignment;
-            b.spacing = a.spacing;
-            b.childForceExpandWidth = a.childForceExpandWidth;
-            b.childForceExpandHeight = a.childForceExpandHeight;
-            b.childControlWidth = a.childControlWidth;
-            b.childControlHeight = a.childControlHeight;
-        };
-        if (auto* v = templ.GetComponent<VerticalLayoutGroup>())
-            copyGroup(*v, obj.AddComponent<VerticalLayoutGroup>());
-        if (auto* h = templ.GetComponent<HorizontalLayoutGroup>())
-            copyGroup(*h, obj.AddComponent<HorizontalLayoutGroup>());
-        return obj;
-    };
-}
 
 }  // namespace
 
@@ -75,9 +47,10 @@ void WordBoardList::Initialize() {
             return WordBoardCell::Create(parent);
         };
     wordBoardCellPool = ObjectPool(wordBoardCellPrefab, kInitialPoolSize, poolContainer);
-    columnContainerPool = ObjectPool(CopyOf(columnTemplate), kInitialPoolSize, poolContainer);
-    rowContainerPool = ObjectPool(CopyOf(rowTemplate), kInitialPoolSize, poolContainer);
-    cellContainerPool = ObjectPool(CopyOf(cellTemplate), kInitialPoolSize, poolContainer);
+    columnContainerPool =
+        ObjectPool(CopyOfTemplate(columnTemplate), kInitialPoolSize, poolContainer);
+    rowContainerPool = ObjectPool(CopyOfTemplate(rowTemplate), kInitialPoolSize, poolContainer);
+    cellContainerPool = ObjectPool(CopyOfTemplate(cellTemplate), kInitialPoolSize, poolContainer);
 
     boardContainer = &scene.CreateObject("board_container", &gameObject());
     auto& columns = boardContainer->AddComponent<HorizontalLayoutGroup>();
@@ -112,7 +85,7 @@ std::vector<int> WordBoardList::ColumnSizes(int n) const {
 
 void WordBoardList::CreateWordList(ActiveLevel& level) {
     const std::vector<WordData>& words = level.levelData->Words();
-    Color packColor = level.packInfo ? level.packInfo->color : Color::White();
+    Color packColor = PackColor(level);
     size_t next = 0;
     for (int count : ColumnSizes(static_cast<int>(words.size()))) {
         GameObject& column = columnContainerPool.GetObject(*boardContainer);
@@ -139,15 +112,7 @@ std::vector<WordBoardCell*> WordBoardList::CreateWordBoardCells(GameObject& row,
         WordBoardCell& cell = *wordBoardCellPool.GetObject<WordBoardCell>(holder);
         cell.transform().localScale = {1, 1};
         holder.transform().sizeDelta = cell.transform().size();
-        if (cell.letterText) cell.letterText->text = std::string(1, word.Word[i]);
-        if (cell.letterBackground) cell.letterBackground->color = packColor;
-        cell.SetState(WordBoardCell::State::Blank);
-        cell.HasCoin = word.AwardCoins;
-        if (cell.coinObject) cell.coinObject->SetActive(cell.HasCoin);
-        ResetCellObjects(cell);
-        cell.Row = wordIndex;
-        cell.Col = static_cast<int>(i);
-        cell.OnCellClicked = OnWordBoardCellClicked;
+        PrepareCell(cell, word.Word[i], packColor, word.AwardCoins, wordIndex, static_cast<int>(i));
         cells.push_back(&cell);
     }
     return cells;

@@ -172,4 +172,15 @@ TEST_F(ExtraFixture, ShakeReturnsToWhereItStartedEvenWhenRestarted) {
     EXPECT_EQ(Run(5), (std::vector<float>{47, 27, 47, 27, 37}));
 }
 
+TEST_F(ExtraFixture, DeactivationMidShakePutsTheIndicatorBack) {
+    extra.transform().anchoredPosition.x = 37;
+    extra.ShakeContainer();
+    Run(1);  // swung out to 47
+    extra.gameObject().SetActive(false);
+    EXPECT_FALSE(extra.IsShaking());
+    EXPECT_EQ(extra.transform().anchoredPosition.x, 37);
+    extra.gameObject().SetActive(true);
+    EXPECT_EQ(Run(3), (std::vector<float>{37, 37, 37}));
+}
+
 }  // namespace

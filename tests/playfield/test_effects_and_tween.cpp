@@ -9,6 +9,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "playfield/tween.h"
+#include "playfield/ui_animation.h"
 #include "playfield/ui_component_base.h"
 
 using namespace brenvik;
@@ -81,6 +82,41 @@ TEST(UIComponentBase, CGIsAddedOnceAndRemembered) {
     GameObject& other = scene.CreateObject("o");
     auto& own = other.AddComponent<CanvasGroup>();
     EXPECT_EQ(&other.AddComponent<Widget>().CG(), &own);
+}
+
+TEST(UIComponentBase, CGFollowsTheGroupAnAlphaAnimationAddedAndRemoved) {
+    Scene scene;
+    GameObject& obj = scene.CreateObject("w");
+    auto& w = obj.AddComponent<Widget>();
+    UIAnimation::Alpha(obj, 0, 0.05f).Play();
+    ASSERT_NE(obj.GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_EQ(&w.CG(), obj.GetComponent<CanvasGroup>());
+    for (int i = 0; i < 10; ++i) Step(scene, 0.01);  // the animation ends; its group is freed
+    ASSERT_EQ(obj.GetComponent<CanvasGroup>(), nullptr);
+    CanvasGroup& group = w.CG();
+    EXPECT_EQ(&group, obj.GetComponent<CanvasGroup>());
+    group.alpha = 0.5f;
+}
+
+TEST(UIComponentBase, DeactivationEndsRunningEffectsAtRest) {
+    Scene scene;
+    GameObject& obj = scene.CreateObject("w");
+    auto& w = obj.AddComponent<Widget>();
+    w.Shake(5, 6, 10, 0.05f);
+    w.Pulse({2, 2}, 3, 1.2f, 0.1f);
+    w.Twist(3, 15, 0.05f);
+    for (int i = 0; i < 3; ++i) Step(scene, 0.01);
+    obj.SetActive(false);
+    EXPECT_FALSE(w.IsShaking());
+    EXPECT_FALSE(w.IsPulsing());
+    EXPECT_FALSE(w.IsTwisting());
+    obj.SetActive(true);
+    Sample(scene, 4, [] { return 0.0f; });
+    EXPECT_EQ(w.RectT().anchoredPosition.x, 5);
+    EXPECT_EQ(w.RectT().localScale, (Vector2{2, 2}));
+    EXPECT_EQ(w.RectT().localRotation, 0);
+    w.Shake(0, 1, 10, 0.05f);  // and the effects run again
+    EXPECT_TRUE(w.IsShaking());
 }
 
 struct TweenSlicing {

@@ -234,4 +234,73 @@ TEST(LetterWheel, SetupDuringAShuffleStartsTheNewLevelAtRest) {
     EXPECT_EQ(w.wheel->letterUIs.size(), 4u);
 }
 
+// Exactly one letter on each place of the circle.
+void ExpectOnePerPlace(const LetterWheel& wheel) {
+    std::vector<Vector2> places =
+        wheel.GetLetterPositions(static_cast<int>(wheel.letterUIs.size()));
+    for (Vector2 p : places) {
+        int on = 0;
+        for (LetterUI* l : wheel.letterUIs)
+            if (Vector2::Distance(l->transform().anchoredPosition, p) < 0.01f) ++on;
+        EXPECT_EQ(on, 1) << "place " << p.x << "," << p.y;
+    }
+}
+
+TEST(LetterWheel, SetupWithAFingerDownDropsTheSelectionAndPlacesTheNewLetters) {
+    WheelScene w;
+    w.events->PointerDown(w.PxOf('a'));
+    ASSERT_EQ(w.wheel->GetSelectedWord(), "a");
+    auto next = TestLevel::Grid(1, 3, {{"ab", false, 0, 0}}, "wxyz");
+    w.wheel->Setup(next->active);
+    EXPECT_EQ(w.wheel->state, LetterWheel::State::Idle);
+    EXPECT_TRUE(w.wheel->selectedLetterUIs.empty());
+    EXPECT_TRUE(w.wheel->uiLine->LinePoints().empty());
+    ExpectOnePerPlace(*w.wheel);
+    for (LetterUI* l : w.wheel->letterUIs) {
+        EXPECT_EQ(l->letterText->color, w.wheel->normalTextColor);
+        EXPECT_FALSE(l->selectedIndicator->gameObject().activeSelf());
+    }
+    // The old finger builds nothing on the new letters; its release reports nothing.
+    w.events->PointerMove(w.PxOf('x'));
+    w.events->PointerUp(w.PxOf('x'));
+    EXPECT_TRUE(w.words.empty());
+}
+
+TEST(LetterWheel, DeactivationDropsTheSelectionAndEndsAShuffleOnItsPlaces) {
+    WheelScene w("abcd");
+    // A finger down when the wheel goes away leaves no stale letter and no lock.
+    w.events->PointerDown(w.PxOf('a'));
+    w.wheel->gameObject().SetActive(false);
+    EXPECT_EQ(w.wheel->state, LetterWheel::State::Idle);
+    EXPECT_TRUE(w.wheel->selectedLetterUIs.empty());
+    EXPECT_FALSE(w.Letter('a').selectedIndicator->gameObject().activeSelf());
+    w.wheel->gameObject().SetActive(true);
+    w.events->PointerUp(w.PxOf('a'));
+    w.events->PointerDown(w.PxOf('b'));
+    w.events->PointerUp(w.PxOf('b'));
+    EXPECT_EQ(w.words, std::vector<std::string>{"b"});
+
+    // A shuffle cut short ends at once with every letter on its new place.
+    w.wheel->Scramble();
+    ASSERT_TRUE(w.wheel->isAnimatingLetters);
+    std::vector<float> targetsX;
+    for (LetterUI* l : w.wheel->letterUIs)
+        targetsX.push_back(
+            UIAnimation::GetAnimation(l->gameObject(), UIAnimation::Type::PositionX)->toValue);
+    RunFrames(w.scene, 3);
+    w.wheel->gameObject().SetActive(false);
+    EXPECT_FALSE(w.wheel->isAnimatingLetters);
+    ExpectOnePerPlace(*w.wheel);
+    for (size_t i = 0; i < targetsX.size(); ++i)
+        EXPECT_FLOAT_EQ(w.wheel->letterUIs[i]->transform().anchoredPosition.x, targetsX[i]);
+    w.wheel->gameObject().SetActive(true);
+    std::vector<Vector2> placed;
+    for (LetterUI* l : w.wheel->letterUIs) placed.push_back(l->transform().anchoredPosition);
+    RunSeconds(w.scene, 0.5);  // nothing of the old shuffle is left to move them
+    for (size_t i = 0; i < placed.size(); ++i)
+        ExpectNear(w.wheel->letterUIs[i]->transform().anchoredPosition, placed[i]);
+    w.wheel->Scramble();
+    EXPECT_TRUE(w.wheel->isAnimatingLetters);
+}
+
 }  // namespace

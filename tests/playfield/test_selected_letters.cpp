@@ -157,4 +157,17 @@ TEST_F(BoxFixture, NewSelectionStopsTheVerdictWhereItIs) {
     EXPECT_EQ(box.backgroundImage->color, pack);
 }
 
+TEST_F(BoxFixture, DeactivationEndsAShakeWithTheBoxFadedAndAtRest) {
+    box.SetSelectedLetters("XQ", pack);
+    box.SetWrong();
+    RunFor(0.12);  // mid-shake, before its fade
+    box.gameObject().SetActive(false);
+    EXPECT_EQ(box.container->transform().anchoredPosition.x, 0);
+    EXPECT_EQ(ContainerAlpha(), 0);
+    box.gameObject().SetActive(true);
+    RunFor(1);
+    EXPECT_EQ(box.container->transform().anchoredPosition.x, 0);
+    EXPECT_EQ(ContainerAlpha(), 0);
+}
+
 }  // namespace
