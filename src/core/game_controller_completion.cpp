@@ -166,9 +166,14 @@ void GameController::getLvlIndex(int pckindx, int catindx, int lvlindx) {
             auto& levels = cats[j].LevelDatas;
             int end = (i == pckindx && j == catindx) ? lvlindx : static_cast<int>(levels.size());
             for (int k = 0; k < end && k < static_cast<int>(levels.size()); ++k) {
-                auto state = std::make_shared<LevelSaveData>(levels[k]);
-                state->completed = true;
-                levelSaveDatas.Set(levels[k].Id(), std::move(state));
+                // A fresh completed state, written into an existing one in place: the level
+                // being played holds it and must keep saving into the table's entry.
+                LevelSaveData fresh(levels[k]);
+                fresh.completed = true;
+                if (auto existing = levelSaveDatas.Get(levels[k].Id()))
+                    *existing = std::move(fresh);
+                else
+                    levelSaveDatas.Set(levels[k].Id(), std::make_shared<LevelSaveData>(std::move(fresh)));
             }
         }
     }

@@ -8,14 +8,15 @@ void GameController::ShowHint() {
     if (!CurrentActiveLevel) return;
     std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
     // Nothing left to reveal: nothing is charged.
-    if (!ChooseSingleHint(*hold->levelData, *hold->levelSaveData)) return;
+    std::optional<HintPick> pick = ChooseSingleHint(*hold->levelData, *hold->levelSaveData);
+    if (!pick) return;
     if (Coins < CoinCostPerHint()) {
         ShowPopup("not_enough_coins", {}, {});
         return;
     }
     Coins -= CoinCostPerHint();
     if (coinCounter) coinCounter->SetCoinsText(Coins);
-    ShowHint(*hold);
+    ShowLetterForHint(*hold, *pick->word, pick->letterIndex);
     PlaySound("hint-used");
     sendEvent("item used", "single");
     FinishPendingShareStep();
@@ -68,9 +69,7 @@ void GameController::OnWordGridCellClicked(int row, int col) {
     LevelData& data = *hold->levelData;
     LevelSaveData& state = *hold->levelSaveData;
     if (data.LevelType() == LevelData::Type::Grid) {
-        const auto& grid = state.characterGrid;
-        if (row < 0 || col < 0 || row >= static_cast<int>(grid.size()) ||
-            col >= static_cast<int>(grid[row].size()) || grid[row][col] != LevelSaveData::kHidden)
+        if (!state.InGrid(row, col) || state.characterGrid[row][col] != LevelSaveData::kHidden)
             return;
         int letter = 0;
         const WordData* w = data.GetLevelWordData(row, col, letter);
@@ -130,6 +129,12 @@ void GameController::ShowLetterForHint(ActiveLevel& level, const WordData& w, in
 void GameController::ShowLetterForTargetHint(const WordData& wordData, int letterIndex) {
     if (!CurrentActiveLevel) return;
     std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    // The coins were enough when the mode was armed but may have been spent since.
+    if (Coins < CoinCostPerTargetHint()) {
+        ShowPopup("not_enough_coins", {}, {});
+        EndPlayerSelectingHint();
+        return;
+    }
     Coins -= CoinCostPerTargetHint();
     if (coinCounter) coinCounter->SetCoinsText(Coins);
     EndPlayerSelectingHint();

@@ -146,6 +146,11 @@ void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo,
 void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpecOrDaily*/,
                                 bool special, bool puzzle, int splLvlNum) {
     if (!level || !level->levelData || !level->levelSaveData) return;
+    if (RebuildMismatchedGrid(*level->levelData, *level->levelSaveData))
+        Log::Warning("level '" + level->levelData->Id() + "': the saved grid does not fit the " +
+                     std::to_string(level->levelData->BoardRows()) + " x " +
+                     std::to_string(level->levelData->BoardCols()) +
+                     " board; rebuilt from its found words and hints");
     speciaLBool = special;
     puzzleBool = puzzle;
     specialLvlNumforEvent = splLvlNum;

@@ -14,12 +14,9 @@ int GetHintIndex(LevelData& level, const LevelSaveData& state, const WordData& w
     while (i < nflags && (*flags)[i]) ++i;
     if (i >= n) return -1;
     if (level.LevelType() == LevelData::Type::Grid) {
-        const auto& grid = state.characterGrid;
         for (; i < n; ++i) {
             int r = w.RowOf(i), c = w.ColOf(i);
-            bool inGrid = r >= 0 && c >= 0 && r < static_cast<int>(grid.size()) &&
-                          c < static_cast<int>(grid[r].size());
-            if (inGrid && grid[r][c] == LevelSaveData::kHidden) return i;
+            if (state.InGrid(r, c) && state.characterGrid[r][c] == LevelSaveData::kHidden) return i;
         }
         return -1;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "platform/log.h"
 
@@ -85,8 +86,19 @@ void LevelData::ParseLevelFile() {
     });
 
     if (levelType == Type::Grid) {
-        boardRows = static_cast<int>(JsonReader::Int(*root, "rowCount"));
-        boardCols = static_cast<int>(JsonReader::Int(*root, "colCount"));
+        long long rows = JsonReader::Int(*root, "rowCount");
+        long long cols = JsonReader::Int(*root, "colCount");
+        if (rows < 0 || cols < 0 || rows > kMaxBoardSide || cols > kMaxBoardSide) {
+            // Such a grid cannot be built or shown; the level shows nothing instead.
+            parseError_ = "grid of " + std::to_string(rows) + " x " + std::to_string(cols) +
+                          " is outside 0.." + std::to_string(kMaxBoardSide);
+            Log::Error(where + ": level '" + id + "': " + parseError_ + "; left empty");
+            letters.clear();
+            words.clear();
+            return;
+        }
+        boardRows = static_cast<int>(rows);
+        boardCols = static_cast<int>(cols);
     }
 }
 

@@ -12,11 +12,13 @@ namespace brenvik {
 struct WordData;
 
 // Parsing is lazy: the content accessors parse the stored text on first use, once. A text that
-// is not a JSON object leaves a level with no words and a message in ParseError(); the problem
-// is logged with sourcePath when one is set.
+// is not a JSON object, or a grid size outside 0..kMaxBoardSide, leaves a level with no words
+// and a message in ParseError(); the problem is logged with sourcePath when one is set.
 class LevelData {
 public:
     enum class Type { Grid = 0, List = 1 };
+    // Largest number of rows or columns a grid level may have.
+    static constexpr int kMaxBoardSide = 64;
 
     // Stores the text; parses nothing.
     explicit LevelData(std::string levelFileContents);
@@ -32,7 +34,7 @@ public:
     int BoardRows();
     int BoardCols();
 
-    // Empty when the text parsed as a JSON object (or has not been parsed yet).
+    // Empty when the level could be read (or has not been parsed yet).
     const std::string& ParseError() const { return parseError_; }
     // Words the file listed more than once; only the first of each is kept.
     const std::vector<std::string>& DuplicateWords() const { return duplicateWords_; }

@@ -56,7 +56,7 @@ void LevelSaveData::InitializeCharacterGrid(LevelData& levelData) {
             int r = w.RowOf(i), c = w.ColOf(i);
             // A level file whose word runs off its own grid is content error; skip those cells
             // rather than write outside the grid.
-            if (r < 0 || c < 0 || r >= rows || c >= cols) continue;
+            if (!InGrid(r, c)) continue;
             characterGrid[r][c] = kHidden;
         }
     }

@@ -55,6 +55,11 @@ public:
     void LoadSave(const Json& node);
 
     bool HasFoundWord(const std::string& word) const;
+    // (r, c) is a cell of characterGrid (rows may differ in length in a saved grid).
+    bool InGrid(int r, int c) const {
+        return r >= 0 && c >= 0 && r < static_cast<int>(characterGrid.size()) &&
+               c < static_cast<int>(characterGrid[r].size());
+    }
 
     std::vector<std::string> foundWords;
     HintIndices hintIndicesUsed;

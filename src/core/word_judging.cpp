@@ -1,12 +1,8 @@
 #include "core/word_judging.h"
 
+#include <algorithm>
+
 namespace brenvik {
-namespace {
-bool InGrid(const LevelSaveData& state, int r, int c) {
-    return r >= 0 && c >= 0 && r < static_cast<int>(state.characterGrid.size()) &&
-           c < static_cast<int>(state.characterGrid[r].size());
-}
-}  // namespace
 
 WordJudgement JudgeWord(LevelData& level, const LevelSaveData& state, Dictionary& dictionary,
                         const std::string& word) {
@@ -30,7 +26,7 @@ std::vector<Cell> PlaceLetterOnCharacterGrid(LevelSaveData& state, const WordDat
     std::vector<Cell> filled;
     if (i < 0 || i >= static_cast<int>(w.Word.size())) return filled;
     int r = w.RowOf(i), c = w.ColOf(i);
-    if (!InGrid(state, r, c)) return filled;
+    if (!state.InGrid(r, c)) return filled;
     char16_t& cell = state.characterGrid[r][c];
     if (cell == LevelSaveData::kHidden) filled.push_back({r, c});
     cell = static_cast<unsigned char>(w.Word[i]);
@@ -47,7 +43,7 @@ std::vector<Cell> PlaceWordOnCharacterGrid(LevelSaveData& state, const WordData&
 bool CheckIsFoundWord(LevelSaveData& state, const WordData& w) {
     for (int i = 0; i < static_cast<int>(w.Word.size()); ++i) {
         int r = w.RowOf(i), c = w.ColOf(i);
-        if (InGrid(state, r, c) && state.characterGrid[r][c] == LevelSaveData::kHidden)
+        if (state.InGrid(r, c) && state.characterGrid[r][c] == LevelSaveData::kHidden)
             return false;
     }
     state.foundWords.push_back(w.Word);
@@ -81,6 +77,32 @@ RevealOutcome RecordFoundWord(LevelData& level, LevelSaveData& state, const Word
     }
     out.boardComplete = IsBoardComplete(level, state);
     return out;
+}
+
+bool RebuildMismatchedGrid(LevelData& level, LevelSaveData& state) {
+    if (level.LevelType() != LevelData::Type::Grid) return false;
+    int rows = level.BoardRows(), cols = level.BoardCols();
+    const auto& grid = state.characterGrid;
+    bool fits = static_cast<int>(grid.size()) == rows &&
+                std::all_of(grid.begin(), grid.end(),
+                            [cols](const auto& row) { return static_cast<int>(row.size()) == cols; });
+    if (fits) return false;
+
+    HintIndices saved = state.hintIndicesUsed;
+    state.characterGrid.clear();
+    state.Initialize(level);  // sets every word's flags to false
+    for (const auto& [word, flags] : saved) state.hintIndicesUsed.Set(word, flags);
+    for (const WordData& w : level.Words()) {
+        if (state.HasFoundWord(w.Word)) {
+            PlaceWordOnCharacterGrid(state, w);
+            continue;
+        }
+        const std::vector<bool>* flags = state.hintIndicesUsed.Find(w.Word);
+        int n = flags ? static_cast<int>(std::min(flags->size(), w.Word.size())) : 0;
+        for (int i = 0; i < n; ++i)
+            if ((*flags)[i]) PlaceLetterOnCharacterGrid(state, w, i);
+    }
+    return true;
 }
 
 void RecordExtraWord(LevelSaveData& state, const std::string& word) {

@@ -58,6 +58,12 @@ bool IsBoardComplete(LevelData& level, const LevelSaveData& state);
 // Records a found target word: appends it, fills its cells on a grid, finds the crossings it
 // completed.
 RevealOutcome RecordFoundWord(LevelData& level, LevelSaveData& state, const WordData& w);
+// A Grid level's saved grid that is not BoardRows x BoardCols (absent, or made from another
+// version of the level file) would count its missing cells as revealed. Rebuilds it from the
+// level, then reveals the state's found words and hinted letters in it again; the hint flags
+// are kept. True when the grid was rebuilt.
+bool RebuildMismatchedGrid(LevelData& level, LevelSaveData& state);
+
 // Records a found extra word: one more extraWords, the word as spelled in foundWords.
 void RecordExtraWord(LevelSaveData& state, const std::string& word);
 

@@ -154,6 +154,19 @@ TEST_F(Completion, GetLvlIndexMarksEverythingBeforeThePosition) {
     }
 }
 
+TEST_F(Completion, GetLvlIndexResetsTheStateThePlayedLevelHolds) {
+    gc->StartLevel(0, 0, 0);
+    gc->OnWordSelected("cats");
+    std::shared_ptr<LevelSaveData> held = gc->CurrentActiveLevel->levelSaveData;
+    gc->getLvlIndex(0, 0, 1);
+    EXPECT_EQ(gc->GetLevelSaveData("h-cats"), held);
+    EXPECT_TRUE(held->completed);
+    EXPECT_TRUE(held->foundWords.empty());
+    EXPECT_EQ(game->Grid(), (std::vector<std::string>{"____", "..._", "..._"}));
+    gc->OnWordSelected("sat");  // progress after the restore reaches the table
+    EXPECT_EQ(gc->GetLevelSaveData("h-cats")->foundWords, std::vector<std::string>{"sat"});
+}
+
 TEST_F(Completion, GiveCoinsAndDailyBonus) {
     Make(3);
     gc->Coins = 10;

@@ -149,6 +149,20 @@ TEST_F(Hints, ArmingAndCancellingSendsTwoEventsAndChargesNothing) {
     EXPECT_THAT(game.log.lines, ElementsAre("popup not_enough_coins"));
 }
 
+TEST_F(Hints, TargetHintArmedThenCoinsSpentRevealsNothingAtTheTap) {
+    gc.StartLevel(0, 0, 0);
+    gc.Coins = 75;
+    gc.TogglePlayerSelectingHint();
+    gc.Coins = 74;  // spent elsewhere while armed
+    game.log.clear();
+    gc.OnWordGridCellClicked(0, 3);
+    EXPECT_EQ(gc.Coins, 74);
+    EXPECT_FALSE(gc.PlayerSelectingHint);
+    EXPECT_THAT(game.log.With("popup"), ElementsAre("popup not_enough_coins"));
+    EXPECT_TRUE(game.log.With("grid.").empty());
+    EXPECT_EQ(game.Grid()[0], "____");
+}
+
 TEST_F(Hints, HintCompletingAWordShowsItAndAddsItsMeaning) {
     gc.StartLevel(0, 0, 0);
     gc.OnWordSelected("cats");  // fills sat's first cell

@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/level_data.h"
+#include "core/level_save_data.h"
 #include "platform/log.h"
 
 namespace brenvik {
@@ -167,6 +168,29 @@ TEST(LevelData, BadTextAndRepeatedWordsAreReported) {
     EXPECT_TRUE(LevelData(GridLevel("ok", "")).ParseError().empty());
     ASSERT_GE(logged.size(), 3u);
     EXPECT_NE(logged[0].find("levels/broken.json"), std::string::npos);
+}
+
+TEST(LevelData, GridSizeOutsideTheCapLeavesAnEmptyLevel) {
+    struct Case { int rows, cols; bool ok; };
+    for (const Case& k : std::vector<Case>{
+             {200000, 3, false}, {3, 200000, false}, {-1, 3, false}, {3, -2, false},
+             {65, 1, false}, {64, 64, true}, {0, 0, true}}) {
+        std::vector<std::string> logged;
+        auto old = Log::SetSink([&](LogLevel, std::string_view t) { logged.emplace_back(t); });
+        LevelData l(GridLevel("big", R"({"word":"ab"})", k.rows, k.cols));
+        l.sourcePath = "levels/big.json";
+        LevelSaveData state(l);  // a board this size must not be allocated
+        Log::SetSink(old);
+        EXPECT_EQ(l.ParseError().empty(), k.ok) << k.rows << "x" << k.cols;
+        EXPECT_EQ(l.Words().size(), k.ok ? 1u : 0u);
+        EXPECT_EQ(l.BoardRows(), k.ok ? k.rows : 0);
+        EXPECT_EQ(l.BoardCols(), k.ok ? k.cols : 0);
+        EXPECT_EQ(state.characterGrid.size(), static_cast<size_t>(k.ok ? k.rows : 0));
+        if (!k.ok) {
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_NE(logged[0].find("levels/big.json"), std::string::npos);
+        }
+    }
 }
 
 TEST(LevelData, AbsentKeysReadAsDefaults) {

@@ -166,6 +166,29 @@ TEST(Saving, LegacyFileWithABrokenLevelStateIsImportedAndACopyKept) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "save.json.broken-1"));
 }
 
+// Missing cells of a saved grid must not count as revealed: spelling "ate" would find "eat".
+TEST(Saving, SavedGridOfTheWrongSizeIsRebuiltAtLevelStart) {
+    for (std::string grid : {"", R"(,"character_grid":[[32,32,32]])"}) {
+        TempDir dir;
+        WriteFileAtomic(dir.path / "save.json",
+                        R"({"save":{"levels":[{"id":"h-teab","data":{"found_words":["tea"],)"
+                        R"("hint_indices":[{"key":"bat","value":[true,false,false]}])" +
+                            grid + "}}]}}");
+        std::vector<std::string> logged;
+        auto old = Log::SetSink([&](LogLevel, std::string_view t) { logged.emplace_back(t); });
+        Game game(dir.path);
+        game.gc->StartLevel(0, 0, 1);
+        Log::SetSink(old);
+        EXPECT_EQ(game.Grid(), (std::vector<std::string>{"tea", "b__", "___"})) << grid;
+        EXPECT_EQ(*game.State().hintIndicesUsed.Find("bat"), (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(*game.State().hintIndicesUsed.Find("eat"), std::vector<bool>(3, false));
+        EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                                [](auto& l) { return l.find("'h-teab'") != std::string::npos; }));
+        game.gc->OnWordSelected("ate");
+        EXPECT_EQ(game.Found(), (std::vector<std::string>{"tea", "ate"}));
+    }
+}
+
 TEST(Saving, LegacyFileIsImportedOnceThenTheSaveFileIsUsed) {
     TempDir dir;
     WriteFileAtomic(dir.path / "oldgame.json",
