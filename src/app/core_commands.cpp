@@ -56,12 +56,6 @@ GameController& AddGameCoreInactive(Scene& scene, const AssetRoots& roots, unsig
     return gc;
 }
 
-GameController& AddGameCore(Scene& scene, const AssetRoots& roots, unsigned randomSeed) {
-    GameController& gc = AddGameCoreInactive(scene, roots, randomSeed);
-    gc.gameObject().SetActive(true);
-    return gc;
-}
-
 void RegisterCoreCommands(ScriptDriver& driver) {
     using Args = ScriptDriver::Args;
     driver.AddCommand("start", [](const Args& a) -> std::optional<std::string> {
@@ -91,27 +85,6 @@ void RegisterCoreCommands(ScriptDriver& driver) {
         if (!gc) return NoGame();
         if (!gc->CurrentActiveLevel) return "select: no level has been started";
         gc->OnWordSelected(a[0]);
-        return std::nullopt;
-    });
-    driver.AddCommand("hint", [](const Args& a) -> std::optional<std::string> {
-        if (a.size() != 1) return "usage: hint single|multi|target";
-        GameController* gc = GameController::Instance();
-        if (!gc) return NoGame();
-        if (!gc->CurrentActiveLevel) return "hint: no level has been started";
-        if (a[0] == "single") gc->ShowHint();
-        else if (a[0] == "multi") gc->ShowMultiHint();
-        else if (a[0] == "target") gc->TogglePlayerSelectingHint();
-        else return "usage: hint single|multi|target";
-        return std::nullopt;
-    });
-    driver.AddCommand("cell", [](const Args& a) -> std::optional<std::string> {
-        if (a.size() != 2) return "usage: cell ROW COL";
-        auto r = ScriptDriver::ParseInt(a[0]), c = ScriptDriver::ParseInt(a[1]);
-        if (!r || !c) return "cell: not a cell position";
-        GameController* gc = GameController::Instance();
-        if (!gc) return NoGame();
-        if (!gc->CurrentActiveLevel) return "cell: no level has been started";
-        gc->OnWordGridCellClicked(*r, *c);
         return std::nullopt;
     });
 

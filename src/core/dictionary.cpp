@@ -7,21 +7,25 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 }  // namespace
 
+std::string CleanText(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') s.push_back(c);
+    size_t b = 0, e = s.size();
+    while (b < e && IsSpace(s[b])) ++b;
+    while (e > b && IsSpace(s[e - 1])) --e;
+    return ToLower(s.substr(b, e - b));
+}
+
 std::vector<ExtWordData> ParseDictionaryText(std::string_view text) {
     std::vector<ExtWordData> out;
     size_t start = 0;
     while (true) {
         size_t lf = text.find('\n', start);
         if (lf == std::string_view::npos) break;  // the piece after the last line feed
-        std::string line;
-        line.reserve(lf - start);
-        for (size_t i = start; i < lf; ++i)
-            if (text[i] != '\r') line.push_back(text[i]);
+        std::string line = CleanText(text.substr(start, lf - start));
         start = lf + 1;
-        size_t b = 0, e = line.size();
-        while (b < e && IsSpace(line[b])) ++b;
-        while (e > b && IsSpace(line[e - 1])) --e;
-        line = ToLower(line.substr(b, e - b));
         size_t bar = line.find('|');
         ExtWordData entry;
         if (bar == std::string::npos) {

@@ -37,6 +37,10 @@ private:
     std::unordered_map<std::string, size_t> index_;
 };
 
+// The text without carriage returns and surrounding white space, in lower case: how dictionary
+// lines and meaning-panel rows are cleaned.
+std::string CleanText(std::string_view text);
+
 // Splits dictionary text into entries: lines end at a line feed (text after the last one is
 // ignored); each line loses carriage returns, surrounding white space and upper case, then
 // splits at '|' into word and meaning.

@@ -136,6 +136,8 @@ public:
     void sendEvent(const std::string& eventName, const std::string& eventValue);
     // The event value of the level being played ("SP..", "D" or regularStr).
     std::string CurrentEventValue() const;
+    // "SP" + the special pack's name + "L" + levelNumber.
+    std::string SpecialEventValue(int levelNumber) const;
     // A daily puzzle or special-pack level is being played.
     bool IsSpecOrDaily() const;
 
@@ -222,6 +224,7 @@ private:
     IWordBoard* BoardFor(ActiveLevel& level) const;
     void OpenShareStepIfComplete(ActiveLevel& level);
     void OpenShareStep(std::shared_ptr<ActiveLevel> level, bool isHelp, bool daily);
+    void ScheduleCloudSave();
     void FinishPendingShareStep();
     void SetActive(GameObject* object, bool active);
     void PlaySound(const std::string& name);

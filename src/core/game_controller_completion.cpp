@@ -52,17 +52,12 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
 
     SetNextLevelIndices();
 
-    Invoke(
-        [this] {
-            if (uiController && uiController->isLoggedIn()) uiController->saveGame();
-        },
-        1.5);
+    ScheduleCloudSave();
 }
 
 void GameController::Complete_DailyOrSpecial() {
     if (speciaLBool)
-        sendEvent("level finished", "SP" + (uiController ? uiController->spPckName() : std::string()) +
-                                        "L" + std::to_string(specialLvlNumforEvent));
+        sendEvent("level finished", SpecialEventValue(specialLvlNumforEvent));
     else
         sendEvent("level finished", "D");
     Coins += coinsMultiplier * dailyAndSpecialRewerdCoins;
@@ -74,6 +69,11 @@ void GameController::Complete_DailyOrSpecial() {
                       });
         },
         0.5);
+    ScheduleCloudSave();
+}
+
+void GameController::ScheduleCloudSave() {
+    // A signed-in player's progress goes to the cloud copy shortly after a completion.
     Invoke(
         [this] {
             if (uiController && uiController->isLoggedIn()) uiController->saveGame();

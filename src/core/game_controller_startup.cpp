@@ -98,8 +98,6 @@ void GameController::CreateCategoryLevelDatas() {
 
 void GameController::CreateWordAndMeaningDatas() {
     if (!assetRoots.empty()) brenvik::CreateWordAndMeaningDatas(ExtraWordFileArr, assetRoots);
-    for (ExtraFileArr& file : ExtraWordFileArr)
-        for (wordNMean& w : file.wordDatas) w.Parse();
     dictionary_.Build(ExtraWordFileArr);
 }
 
@@ -159,8 +157,7 @@ void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpe
     showHelpButton();
 
     if (special) {
-        spPackStr = "SP" + (uiController ? uiController->spPckName() : std::string()) + "L" +
-                    std::to_string(splLvlNum);
+        spPackStr = SpecialEventValue(splLvlNum);
         sendEvent("level opened", spPackStr);
     } else if (puzzle) {
         sendEvent("level opened", "D");
@@ -204,6 +201,11 @@ void GameController::hideHelpButton() { SetActive(HelpButton, false); }
 void GameController::sendEvent(const std::string& eventName, const std::string& eventValue) {
     eventOutbox.emplace_back(eventName, eventValue);
     if (eventSender) eventSender->sendEvent(eventName, eventValue);
+}
+
+std::string GameController::SpecialEventValue(int levelNumber) const {
+    return "SP" + (uiController ? uiController->spPckName() : std::string()) + "L" +
+           std::to_string(levelNumber);
 }
 
 std::string GameController::CurrentEventValue() const {

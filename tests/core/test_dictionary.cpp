@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/dictionary.h"
+#include "core/meanings.h"
 
 namespace brenvik {
 namespace {
@@ -14,6 +15,11 @@ TEST(Dictionary, ParsesLinesOfWordAndMeaning) {
     EXPECT_EQ(e[1], (ExtWordData{"oat ", " grain "}));  // only the whole line is trimmed
     EXPECT_EQ(e[2], (ExtWordData{"no-bar", ""}));
     EXPECT_TRUE(ParseDictionaryText("only|no line feed").empty());
+}
+
+TEST(Dictionary, MeaningRowsAreCleanedLikeDictionaryLines) {
+    EXPECT_EQ(MeaningPanelRows({{" Tea\r\n", "\tA Hot\r Drink \r"}, {"one", ""}}),
+              (std::vector<std::string>{"TEA : a hot drink", "ONE : "}));
 }
 
 TEST(Dictionary, IndexGivesTheFirstEntryLikeTheLinearSearch) {
