@@ -27,25 +27,20 @@ using Result = std::optional<std::string>;
 // The name of the game screen's shuffle button.
 constexpr const char* kShuffleButtonName = "ShuffleButton";
 
-bool IsSelfOrDescendant(const GameObject* obj, const GameObject* ancestor) {
-    for (; obj; obj = obj->parent())
-        if (obj == ancestor) return true;
-    return false;
-}
-
 // Screen pixel of the centre of a rectangle.
 Vector2 ScreenCentre(Engine& engine, const RectTransform& rect) {
     return engine.mapping().CanvasToScreen(rect.WorldMatrix().Apply(rect.rect().center()));
 }
 
-// Error text when something else than `target` would take a press at px.
-Result CoveredCheck(Engine& engine, Vector2 px, const GameObject& target, const std::string& what) {
+// Error text unless a press at px goes to target: the nearest T above the topmost object hit
+// there must be target itself (something drawn over it would take the press instead).
+template <class T>
+Result PressReaches(Engine& engine, Vector2 px, const T& target, const std::string& what) {
     EventSystem* events = engine.eventSystem();
     if (!events) return "no event system in the scene";
     GameObject* top = events->RaycastTop(px);
-    if (!IsSelfOrDescendant(top, &target))
-        return what + " is covered by " + (top ? top->name() : std::string("nothing"));
-    return std::nullopt;
+    if (top && top->GetComponentInParent<T>() == &target) return std::nullopt;
+    return what + " is covered by " + (top ? top->name() : std::string("nothing"));
 }
 
 LetterWheel* ActiveWheel(Scene& scene) {
@@ -58,6 +53,32 @@ bool SameLetter(const std::string& a, char b) {
                                 std::tolower(static_cast<unsigned char>(b));
 }
 
+std::string Quoted(const LetterUI& letter) {
+    return "'" + letter.Letter() + "'";
+}
+
+// Error text unless, at each point of the path, the wheel would add exactly the planned letter:
+// it adds every unselected letter within its pick distance of the point.
+Result CheckPath(const LetterWheel& wheel, const std::vector<LetterUI*>& path,
+                 const std::vector<Vector2>& localPoints) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto selected = path.begin() + static_cast<std::ptrdiff_t>(i);
+        bool reached = false;
+        for (LetterUI* letter : wheel.letterUIs) {
+            if (std::find(path.begin(), selected, letter) != selected) continue;
+            if (Vector2::Distance(letter->transform().anchoredPosition, localPoints[i]) >
+                wheel.selectThreshold)
+                continue;
+            if (letter != path[i])
+                return "spell: at " + Quoted(*path[i]) + " the wheel would also pick " +
+                       Quoted(*letter) + "; its letters are too close for its pick distance";
+            reached = true;
+        }
+        if (!reached) return "spell: the wheel would not pick " + Quoted(*path[i]);
+    }
+    return std::nullopt;
+}
+
 Result Spell(Engine& engine, const Args& a) {
     if (a.size() != 1) return "usage: spell WORD";
     Scene* scene = engine.scene();
@@ -66,9 +87,12 @@ Result Spell(Engine& engine, const Args& a) {
     if (!wheel) return "spell: there is no letter wheel";
     if (wheel->isAnimatingLetters) return "spell: the wheel is shuffling";
     if (wheel->state == LetterWheel::State::Selecting) return "spell: a finger is already down";
+    EventSystem* events = engine.eventSystem();
+    if (!events) return "no event system in the scene";
     const std::string& word = a[0];
 
-    // Plan the whole path first, so a letter missing from the wheel sends no input at all.
+    // Plan and check the whole path first: a word the wheel cannot be made to spell sends no
+    // input at all, so nothing is judged.
     std::vector<LetterUI*> path;
     for (char ch : word) {
         auto it = std::find_if(wheel->letterUIs.begin(), wheel->letterUIs.end(), [&](LetterUI* l) {
@@ -80,37 +104,48 @@ Result Spell(Engine& engine, const Args& a) {
         path.push_back(*it);
     }
     RunLayout(*scene);
-    std::vector<Vector2> points;
-    for (LetterUI* l : path) points.push_back(ScreenCentre(engine, l->transform()));
-    if (Result covered = CoveredCheck(engine, points[0], wheel->gameObject(), "the wheel"))
+    std::vector<Vector2> points, localPoints;
+    for (LetterUI* l : path) {
+        points.push_back(ScreenCentre(engine, l->transform()));
+        // Where the wheel will see the point, converted as its own input handling does.
+        std::optional<Vector2> local = ScreenPointToLocalPointInRectangle(
+            wheel->transform(), points.back(), events->screenMapping());
+        if (!local) return "spell: " + Quoted(*l) + " is not on the screen";
+        localPoints.push_back(*local);
+    }
+    if (Result bad = CheckPath(*wheel, path, localPoints)) return bad;
+    if (Result covered = PressReaches(engine, points[0], *wheel, "the wheel"))
         return "spell: " + *covered;
 
-    engine.PointerDown(points[0]);
-    for (size_t i = 1; i < points.size(); ++i) engine.PointerMove(points[i]);
-    std::string got = wheel->GetSelectedWord();
     std::string wanted;
-    for (LetterUI* l : path) wanted += l->Letter();
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (i == 0)
+            engine.PointerDown(points[0]);
+        else
+            engine.PointerMove(points[i]);
+        wanted += path[i]->Letter();
+        const std::string got = wheel->GetSelectedWord();
+        if (got != wanted) {
+            // Lift the finger off an emptied selection: the wrong word is never judged.
+            wheel->CancelSelection();
+            engine.PointerUp(points[i]);
+            return "spell: the wheel selected \"" + got + "\" instead of \"" + wanted +
+                   "\"; cancelled";
+        }
+    }
     engine.PointerUp(points.back());
-    if (got != wanted)
-        return "spell: the wheel selected \"" + got + "\" instead of \"" + wanted + "\"";
     return std::nullopt;
 }
 
-Result Shuffle(Engine& engine, const Args& a) {
+Result Shuffle(ScriptDriver& driver, const Args& a) {
     if (!a.empty()) return "usage: shuffle";
-    Scene* scene = engine.scene();
+    Scene* scene = driver.engine().scene();
     if (!scene) return "no scene loaded";
-    for (Button* b : scene->FindObjectsOfType<Button>()) {
-        if (b->gameObject().name() != kShuffleButtonName || !b->isActiveAndEnabled()) continue;
-        if (!b->IsInteractable())
-            return std::string("shuffle: the shuffle button is not interactable");
-        Vector2 px = ScreenCentre(engine, b->transform());
-        if (Result covered = CoveredCheck(engine, px, b->gameObject(), "the shuffle button"))
-            return "shuffle: " + *covered;
-        engine.PointerDown(px);
-        engine.PointerUp(px);
-        return std::nullopt;
-    }
+    for (Button* b : scene->FindObjectsOfType<Button>())
+        if (b->isActiveAndEnabled() && b->gameObject().name() == kShuffleButtonName) {
+            if (Result error = driver.TapButton(kShuffleButtonName)) return "shuffle: " + *error;
+            return std::nullopt;
+        }
     LetterWheel* wheel = ActiveWheel(*scene);
     if (!wheel) return "shuffle: there is no shuffle button and no letter wheel";
     wheel->Scramble();
@@ -154,8 +189,7 @@ Result TapCell(Engine& engine, const Args& a) {
     if (!cell) return "cell: the board has no cell at " + a[0] + " " + a[1];
     RunLayout(*scene);
     Vector2 px = ScreenCentre(engine, cell->transform());
-    if (Result covered = CoveredCheck(engine, px, cell->gameObject(), "the cell"))
-        return "cell: " + *covered;
+    if (Result covered = PressReaches(engine, px, *cell, "the cell")) return "cell: " + *covered;
     engine.PointerDown(px);
     engine.PointerUp(px);
     return std::nullopt;
@@ -166,7 +200,7 @@ Result TapCell(Engine& engine, const Args& a) {
 void RegisterPlayfieldCommands(ScriptDriver& driver) {
     Engine& engine = driver.engine();
     driver.AddCommand("spell", [&engine](const Args& a) { return Spell(engine, a); });
-    driver.AddCommand("shuffle", [&engine](const Args& a) { return Shuffle(engine, a); });
+    driver.AddCommand("shuffle", [&driver](const Args& a) { return Shuffle(driver, a); });
     driver.AddCommand("cell", [&engine](const Args& a) { return TapCell(engine, a); });
     driver.AddStateWriter([&engine](Json& state) {
         Scene* scene = engine.scene();

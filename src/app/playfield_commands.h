@@ -3,8 +3,11 @@
 // pointer presses, moves and releases at screen pixels, handed to the engine's event system.
 //
 //   spell WORD     press on the wheel letter of WORD's first character, move over the centre
-//                  of each next letter (the first unselected letter of that character), release
-//   shuffle        the game screen's shuffle button (the wheel's shuffle when there is none)
+//                  of each next letter (the first unselected letter of that character), release.
+//                  A path on which the wheel would pick another letter sends no input; a
+//                  selection that still goes wrong is cancelled, never released to be judged
+//   shuffle        a tap on the game screen's shuffle button (the wheel's shuffle when there is
+//                  no such button)
 //   cell ROW COL   press and release on that cell of the board showing the level (before a
 //                  board exists: the game controller's cell-tap handler)
 //

@@ -7,7 +7,11 @@
 
 #include "app/playfield_commands.h"
 #include "app/script_driver.h"
+#include "platform/button.h"
 #include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
 #include "playfield/letter_wheel.h"
 #include "playfield/playfield_harness.h"
 #include "playfield/selected_letters.h"
@@ -109,6 +113,65 @@ TEST_F(PlayfieldCommands, CellIsARealTapOnTheBoardCell) {
     EXPECT_FALSE(Run("cell 1 0"));  // no word passes there
     EXPECT_FALSE(Run("cell 0"));
     EXPECT_EQ(taps.size(), 2u);
+}
+
+TEST_F(PlayfieldCommands, SpellSendsNothingOnAPathTheWheelWouldSpellWrong) {
+    // Pick distance wider than the letters' spacing: the press on 'e' would take its neighbours.
+    wheel->selectThreshold = 2000;
+    EXPECT_FALSE(Run("spell eel"));
+    EXPECT_NE(out.str().find("would also pick"), std::string::npos) << out.str();
+    EXPECT_TRUE(words.empty());
+    EXPECT_EQ(wheel->state, LetterWheel::State::Idle);
+    EXPECT_TRUE(wheel->selectedLetterUIs.empty());
+}
+
+TEST_F(PlayfieldCommands, SpellCancelsASelectionThatGoesWrongInsteadOfReleasingIt) {
+    // Once 'l' is picked, the planned 'e' and the 't' trade places under the finger's path.
+    bool swapped = false;
+    wheel->OnSelectedLettersUpdated.AddListener([&](const std::string& s) {
+        if (swapped || s != "l") return;
+        swapped = true;
+        LetterUI* e = nullptr;
+        LetterUI* t = nullptr;
+        for (LetterUI* l : wheel->letterUIs) {
+            if (l->Letter() == "e" && !e) e = l;
+            if (l->Letter() == "t") t = l;
+        }
+        std::swap(e->transform().anchoredPosition, t->transform().anchoredPosition);
+    });
+    EXPECT_FALSE(Run("spell le"));
+    EXPECT_NE(out.str().find("selected \\\"lt\\\""), std::string::npos) << out.str();
+    EXPECT_TRUE(words.empty());
+    EXPECT_EQ(wheel->state, LetterWheel::State::Idle);
+    EXPECT_TRUE(wheel->selectedLetterUIs.empty());
+    EXPECT_TRUE(Run("spell le")) << out.str();  // nothing is left stuck
+    EXPECT_EQ(words, std::vector<std::string>{"le"});
+}
+
+TEST_F(PlayfieldCommands, ShuffleTapsTheShuffleButtonWhenThereIsOne) {
+    GameObject& obj =
+        engine->scene()->CreateObject("ShuffleButton", engine->scene()->Find("Canvas"));
+    obj.transform().SetAnchor({0, 0});
+    obj.transform().anchoredPosition = {120, 120};
+    obj.transform().sizeDelta = {160, 160};
+    obj.AddComponent<Image>();
+    auto& button = obj.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] {
+        ++clicks;
+        wheel->Scramble();
+    });
+    ASSERT_TRUE(Run("shuffle")) << out.str();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(wheel->isAnimatingLetters);
+    ASSERT_TRUE(Run("tick 0.4"));
+
+    // A button that cannot be pressed is an error, not a reason to shuffle some other way.
+    button.interactable = false;
+    EXPECT_FALSE(Run("shuffle"));
+    EXPECT_NE(out.str().find("not interactable"), std::string::npos) << out.str();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(wheel->isAnimatingLetters);
 }
 
 }  // namespace
