@@ -13,7 +13,7 @@
 //
 // State keys: "wheel" (the letters in their current places, from the top counter-clockwise)
 // and "selected" (the selected-letters box's text, or the wheel's selection without a box).
-// Register after the core's commands: `cell` replaces the core's stand-in.
+// Only the play field defines these commands; register them once.
 namespace brenvik {
 
 class ScriptDriver;
