@@ -8,6 +8,7 @@ namespace brenvik {
 
 void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
     if (!level || !level->levelData || !level->levelSaveData) return;
+    shareOpenedByCompletion_ = false;  // a share panel that completed the level itself
     wordAndMeaningArr = {};
     dailyPuzzleArr = {};
     SetActive(MeaningButton, false);
@@ -56,6 +57,7 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
 }
 
 void GameController::Complete_DailyOrSpecial() {
+    shareOpenedByCompletion_ = false;
     if (speciaLBool)
         sendEvent("level finished", SpecialEventValue(specialLvlNumforEvent));
     else

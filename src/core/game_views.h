@@ -135,7 +135,8 @@ public:
 };
 
 // The share panel. It calls GameController::dismissSharePopup (or completes the level itself
-// when shared) as it closes; without one the step closes at once as a dismiss.
+// when shared) as it closes; without one the step closes at once as a dismiss. Only a step
+// opened by the board becoming complete (isHelp false) may complete the level.
 class IShareStep {
 public:
     virtual ~IShareStep() = default;
