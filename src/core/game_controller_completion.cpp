@@ -175,7 +175,8 @@ void GameController::getLvlIndex(int pckindx, int catindx, int lvlindx) {
                 if (auto existing = levelSaveDatas.Get(levels[k].Id()))
                     *existing = std::move(fresh);
                 else
-                    levelSaveDatas.Set(levels[k].Id(), std::make_shared<LevelSaveData>(std::move(fresh)));
+                    levelSaveDatas.Set(levels[k].Id(),
+                                       std::make_shared<LevelSaveData>(std::move(fresh)));
             }
         }
     }

@@ -180,7 +180,8 @@ TEST(Saving, SavedGridOfTheWrongSizeIsRebuiltAtLevelStart) {
         game.gc->StartLevel(0, 0, 1);
         Log::SetSink(old);
         EXPECT_EQ(game.Grid(), (std::vector<std::string>{"tea", "b__", "___"})) << grid;
-        EXPECT_EQ(*game.State().hintIndicesUsed.Find("bat"), (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(*game.State().hintIndicesUsed.Find("bat"),
+                  (std::vector<bool>{true, false, false}));
         EXPECT_EQ(*game.State().hintIndicesUsed.Find("eat"), std::vector<bool>(3, false));
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                                 [](auto& l) { return l.find("'h-teab'") != std::string::npos; }));
