@@ -21,6 +21,21 @@ struct RunResult {
 // A fresh, empty folder under the system temporary folder, removed by the caller if it wants.
 std::filesystem::path MakeTempDir(const std::string& prefix);
 
+// A fresh temporary folder that is removed with everything in it when this goes out of scope.
+struct ScopedTempDir {
+    explicit ScopedTempDir(const std::string& prefix) : path(MakeTempDir(prefix)) {}
+    ~ScopedTempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+    operator const std::filesystem::path&() const { return path; }
+    std::string string() const { return path.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+    std::filesystem::path path;
+};
+
 // Runs BRENVIK_EXE --headless with extra arguments and the script on standard input.
 RunResult RunScript(const std::string& script, const std::vector<std::string>& extraArgs = {});
 

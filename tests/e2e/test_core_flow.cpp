@@ -22,7 +22,7 @@ std::vector<std::string> Strings(const Json& arr) {
 }
 
 TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
-    auto data = MakeTempDir("brenvik-core-e2e");
+    ScopedTempDir data("brenvik-core-e2e");
     RunResult r = RunCore(
         "play\n"
         "state\n"
@@ -62,7 +62,7 @@ TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
 }
 
 TEST(CoreFlow, HintsThroughTheDriver) {
-    auto data = MakeTempDir("brenvik-core-e2e");
+    ScopedTempDir data("brenvik-core-e2e");
     RunResult r = RunCore(
         "start 0 0 0\n"
         "hint target\n"
@@ -89,7 +89,7 @@ TEST(CoreFlow, HintsThroughTheDriver) {
 }
 
 TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
-    auto data = MakeTempDir("brenvik-core-e2e");
+    ScopedTempDir data("brenvik-core-e2e");
     RunResult first = RunCore(
         "start 0 0 1\n"
         "select tea\n"
@@ -116,7 +116,7 @@ TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
 }
 
 TEST(CoreFlow, CompletedLevelsAndPointsSurviveARestart) {
-    auto data = MakeTempDir("brenvik-core-e2e");
+    ScopedTempDir data("brenvik-core-e2e");
     ASSERT_EQ(RunCore("play\nselect cats\nselect sat\ntick 0.6\nplay\nselect tea\nquit\n", data).exitStatus, 0);
     RunResult again = RunCore("state\nplay\nstate\n", data);
     auto s = again.States();

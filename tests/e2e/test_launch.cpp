@@ -12,7 +12,7 @@ using namespace brenvik;
 using namespace brenvik::e2e;
 
 TEST(Launch, LoadsTheGameSceneAfterOneSecond) {
-    auto data = MakeTempDir("brenvik-data");
+    ScopedTempDir data("brenvik-data");
     RunResult r = RunScript("tick 0.5\nstate\ntick 1.0\nstate\n", {"--data-dir", data.string()});
     ASSERT_EQ(r.exitStatus, 0) << r.errors;
     auto states = r.States();
@@ -25,7 +25,7 @@ TEST(Launch, LoadsTheGameSceneAfterOneSecond) {
 }
 
 TEST(Driver, BadCommandsPrintOneErrorLineEachAndTheRunGoesOn) {
-    auto data = MakeTempDir("brenvik-data");
+    ScopedTempDir data("brenvik-data");
     RunResult r = RunScript(
         "# a comment line\n"
         "fly away\n"
@@ -45,7 +45,7 @@ TEST(Driver, BadCommandsPrintOneErrorLineEachAndTheRunGoesOn) {
 }
 
 TEST(Driver, AFrameBudgetStopsARunThatWouldNotEnd) {
-    auto data = MakeTempDir("brenvik-data");
+    ScopedTempDir data("brenvik-data");
     RunResult r = RunScript("tick 100000\nstate\n", {"--data-dir", data.string(), "--frame-budget", "600"});
     EXPECT_EQ(r.exitStatus, 1);
     ASSERT_FALSE(r.Errors().empty());
@@ -53,7 +53,7 @@ TEST(Driver, AFrameBudgetStopsARunThatWouldNotEnd) {
 }
 
 TEST(Launch, WithoutADisplayTheGameSaysHowToRunHeadless) {
-    auto data = MakeTempDir("brenvik-data");
+    ScopedTempDir data("brenvik-data");
     std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + BRENVIK_EXE +
                       "' --data-dir '" + data.string() + "' 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
