@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_utilities.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -51,20 +52,11 @@ CoinController& CoinController::Create(GameObject& parent, GameObject& flightLay
     irt.SetAnchor({0, 0.5f});
     irt.anchoredPosition = {style.size.y / 2, 0};
 
-    GameObject& textObj = scene.CreateObject("CoinsText", &root);
-    RectTransform& trt = textObj.transform();
-    trt.anchorMin = {0, 0};
-    trt.anchorMax = {1, 1};
+    Text& text = Ui::MakeLabel(root, "CoinsText", style.fontSize, TextAnchor::MiddleRight);
+    text.color = style.textColor;
+    RectTransform& trt = text.transform();
     trt.sizeDelta = {-(style.size.y + 24), 0};
     trt.anchoredPosition = {(style.size.y + 24) / 2 - 12, 0};
-    auto& text = textObj.AddComponent<Text>();
-    text.fontSize = style.fontSize;
-    text.fontStyle = FontStyle::Bold;
-    text.color = style.textColor;
-    text.alignment = TextAnchor::MiddleRight;
-    text.horizontalOverflow = HorizontalWrapMode::Overflow;
-    text.verticalOverflow = VerticalWrapMode::Overflow;
-    text.raycastTarget = false;
     text.text = std::to_string(0);
 
     auto& counter = root.AddComponent<CoinController>();

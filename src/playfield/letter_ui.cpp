@@ -4,6 +4,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -23,15 +24,7 @@ GameObject& LetterUI::Create(GameObject& parent) {
     indicator.raycastTarget = false;
     indicatorObj.SetActive(false);
 
-    GameObject& textObj = root.scene().CreateObject("letter_text", &root);
-    textObj.transform().StretchToParent();
-    auto& text = textObj.AddComponent<Text>();
-    text.fontStyle = FontStyle::Bold;
-    text.fontSize = 100;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.horizontalOverflow = HorizontalWrapMode::Overflow;
-    text.verticalOverflow = VerticalWrapMode::Overflow;
-    text.raycastTarget = false;
+    Text& text = Ui::MakeLabel(root, "letter_text", 100);
 
     auto& letter = root.AddComponent<LetterUI>();
     letter.letterText = &text;

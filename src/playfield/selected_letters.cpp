@@ -12,6 +12,7 @@
 #include "playfield/ui_animation.h"
 #include "playfield/ui_effects.h"
 #include "playfield/ui_utilities.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -34,16 +35,8 @@ SelectedLetters& SelectedLetters::Create(GameObject& parent, const Style& style)
     image.cornerRadius = style.cornerRadius;
     image.raycastTarget = false;
 
-    GameObject& textObj = scene.CreateObject("SelectedLettersText", &container);
-    textObj.transform().StretchToParent();
-    auto& text = textObj.AddComponent<Text>();
-    text.fontSize = style.fontSize;
-    text.fontStyle = FontStyle::Bold;
+    Text& text = Ui::MakeLabel(container, "SelectedLettersText", style.fontSize);
     text.color = style.textColor;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.horizontalOverflow = HorizontalWrapMode::Overflow;
-    text.verticalOverflow = VerticalWrapMode::Overflow;
-    text.raycastTarget = false;
 
     box.container = &container;
     box.backgroundImage = &image;

@@ -32,6 +32,19 @@ Text& MakeText(GameObject& parent, const std::string& name, const std::string& t
     return t;
 }
 
+Text& MakeLabel(GameObject& parent, const std::string& name, int fontSize, TextAnchor alignment) {
+    GameObject& obj = parent.scene().CreateObject(name, &parent);
+    obj.transform().StretchToParent();
+    auto& t = obj.AddComponent<Text>();
+    t.fontSize = fontSize;
+    t.fontStyle = FontStyle::Bold;
+    t.alignment = alignment;
+    t.horizontalOverflow = HorizontalWrapMode::Overflow;
+    t.verticalOverflow = VerticalWrapMode::Overflow;
+    t.raycastTarget = false;
+    return t;
+}
+
 Image& MakePanel(GameObject& obj, Color color, float cornerRadius) {
     auto& img = obj.AddComponent<Image>();
     img.color = color;

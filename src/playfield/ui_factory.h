@@ -27,6 +27,10 @@ GameObject& MakeRect(GameObject& parent, const std::string& name, Vector2 anchor
 // A label that ignores the pointer.
 Text& MakeText(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
                Color color, TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = true);
+// A bold one-line label filling its parent that may spill out of its rectangle and ignores
+// the pointer (letters on tiles, the coin total); its colour is left to the caller.
+Text& MakeLabel(GameObject& parent, const std::string& name, int fontSize,
+                TextAnchor alignment = TextAnchor::MiddleCenter);
 // A rounded panel filling its rectangle.
 Image& MakePanel(GameObject& obj, Color color, float cornerRadius);
 // A rounded button with a centred caption (a child object named "Label").

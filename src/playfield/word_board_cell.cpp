@@ -5,6 +5,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -55,14 +56,7 @@ GameObject& WordBoardCell::Create(GameObject& parent) {
     tile.cornerRadius = kCornerRadius;
     tile.raycastTarget = false;
 
-    GameObject& letterObj = Child(root, "letter");
-    auto& letter = letterObj.AddComponent<Text>();
-    letter.fontStyle = FontStyle::Bold;
-    letter.fontSize = 84;
-    letter.alignment = TextAnchor::MiddleCenter;
-    letter.horizontalOverflow = HorizontalWrapMode::Overflow;
-    letter.verticalOverflow = VerticalWrapMode::Overflow;
-    letter.raycastTarget = false;
+    Text& letter = Ui::MakeLabel(root, "letter", 84);
 
     // A small coin in the top-right corner: a rim and a brighter face.
     GameObject& coin = root.scene().CreateObject("coin", &root);
