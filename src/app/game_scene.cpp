@@ -1,14 +1,17 @@
 #include "app/game_scene.h"
 
+#include <functional>
 #include <map>
 
 #include "app/core_commands.h"
 #include "app/game_screen.h"
+#include "app/look_commands.h"
 #include "app/playfield_commands.h"
 #include "app/script_driver.h"
 #include "app/theme.h"
 #include "playfield/ui_factory.h"
 #include "core/game_controller.h"
+#include "core/hint_choice.h"
 #include "platform/asset_paths.h"
 #include "platform/button.h"
 #include "platform/image.h"
@@ -17,8 +20,11 @@
 #include "platform/text.h"
 #include "playfield/coin_controller.h"
 #include "playfield/extra_words.h"
+#include "playfield/keyboard_play.h"
 #include "playfield/letter_wheel.h"
 #include "playfield/meaning_scroll_script.h"
+#include "playfield/play_buttons.h"
+#include "playfield/play_screen_layout.h"
 #include "playfield/selected_letters.h"
 #include "playfield/word_board_grid.h"
 #include "playfield/word_board_list.h"
@@ -35,19 +41,33 @@ constexpr Color kShade{0.02f, 0.04f, 0.12f, 0.35f};
 constexpr Color kBar{0.05f, 0.07f, 0.16f, 0.55f};
 constexpr Color kHintButton{0.36f, 0.42f, 0.78f, 1};
 constexpr Color kToolButton{0.20f, 0.55f, 0.62f, 1};
-constexpr Color kNotice{0.86f, 0.36f, 0.30f, 0.95f};
 
-// A square side button of the game screen with a caption and, optionally, a price tag.
-Button& SideButton(GameObject& parent, const std::string& name, const std::string& caption,
-                   Vector2 anchor, Vector2 position, Color color, Text** priceLabel = nullptr) {
-    Button& b = Ui::MakeButton(parent, name, caption, anchor, position, {136, 136}, color, 36);
-    if (priceLabel) {
-        GameObject& tag = Ui::MakeRect(b.gameObject(), "Price", {0.5f, 0}, {0, -6}, {110, 46});
-        Ui::MakePanel(tag, Theme::kTitle, 23);
-        *priceLabel = &Ui::MakeText(tag, "Text", "", 30, Color{0.25f, 0.18f, 0.02f, 1});
-    }
-    return b;
+// A hint button whose look follows the coins and what is left to reveal.
+IconButton HintButton(GameObject& parent, const std::string& name, VectorIcon::Kind kind,
+                      std::function<int()> price, std::function<bool(const AvailableHints&)> reveals,
+                      bool targeted = false) {
+    IconButton parts = MakeIconButton(parent, name, kind, kHintButton, true);
+    auto& look = parts.button->gameObject().AddComponent<HintButtonLook>();
+    look.parts = parts;
+    look.idle = kHintButton;
+    look.affordable = [price] {
+        GameController* gc = GameController::Instance();
+        return gc && gc->Coins >= price();
+    };
+    look.canReveal = [reveals] {
+        GameController* gc = GameController::Instance();
+        if (!gc || !gc->CurrentActiveLevel) return false;
+        ActiveLevel& level = *gc->CurrentActiveLevel;
+        return reveals(HintsThatCanReveal(*level.levelData, *level.levelSaveData));
+    };
+    if (targeted)
+        look.isActive = [] {
+            GameController* gc = GameController::Instance();
+            return gc && gc->PlayerSelectingHint;
+        };
+    return parts;
 }
+constexpr Color kNotice{0.86f, 0.36f, 0.30f, 0.95f};
 
 // Keeps the hint buttons' price tags equal to the current prices (the server may change them).
 class HintPrices : public Component {
@@ -133,21 +153,38 @@ void BuildGameScene(Scene& scene) {
     auto& wheel = LetterWheel::Create(wheelArea);
     if (SceneSeed()) wheel.SetRandomSeed(SceneSeed());
 
-    Button& shuffle = SideButton(gameArea, "ShuffleButton", "Mix", {0, 0}, {88, 640}, kToolButton);
-    Button& meaning = SideButton(gameArea, "MeaningButton", "Words", {0, 0}, {88, 470}, kToolButton);
-    Text *singlePrice = nullptr, *multiPrice = nullptr, *targetPrice = nullptr;
-    Button& hint = SideButton(gameArea, "HintButton", "Hint", {1, 0}, {-88, 700}, kHintButton, &singlePrice);
-    Button& multiHint = SideButton(gameArea, "MultiHintButton", "Hint+", {1, 0}, {-88, 520}, kHintButton,
-                                   &multiPrice);
-    Button& targetHint = SideButton(gameArea, "TargetHintButton", "Aim", {1, 0}, {-88, 340}, kHintButton,
-                                    &targetPrice);
+    using Icon = VectorIcon::Kind;
+    Button& shuffle = *MakeIconButton(gameArea, "ShuffleButton", Icon::Shuffle, kToolButton, false).button;
+    Button& meaning = *MakeIconButton(gameArea, "MeaningButton", Icon::Book, kToolButton, false).button;
+    IconButton hintParts = HintButton(gameArea, "HintButton", Icon::Bulb, GameController::CoinCostPerHint,
+                                      [](const AvailableHints& h) { return h.single; });
+    IconButton multiParts = HintButton(gameArea, "MultiHintButton", Icon::Bulbs, GameController::CoinCostPerMultiHint,
+                                       [](const AvailableHints& h) { return h.multi; });
+    IconButton targetParts = HintButton(gameArea, "TargetHintButton", Icon::Target,
+                                        GameController::CoinCostPerTargetHint,
+                                        [](const AvailableHints& h) { return h.target; }, true);
+    Button& hint = *hintParts.button;
+    Button& multiHint = *multiParts.button;
+    Button& targetHint = *targetParts.button;
     auto& prices = gameArea.AddComponent<HintPrices>();
-    prices.single = singlePrice;
-    prices.multi = multiPrice;
-    prices.target = targetPrice;
+    prices.single = hintParts.price;
+    prices.multi = multiParts.price;
+    prices.target = targetParts.price;
 
     GameObject& extraArea = Ui::MakeRect(gameArea, "ExtraWordsArea", {0, 0}, {100, 150}, {150, 150});
     auto& extra = ExtraWords::Create(extraArea);
+
+    // Everything takes its place for the canvas size, and again when the window changes.
+    auto& layout = gameArea.AddComponent<PlayScreenLayout>();
+    layout.column = &gameArea.transform();
+    layout.topBar = &topBar.transform();
+    layout.board = &boardArea.transform();
+    layout.selected = {&selectedArea.transform(), &tooShort.transform()};
+    layout.wheel = &wheelArea.transform();
+    layout.left = {&extraArea.transform(), &meaning.transform(), &shuffle.transform()};
+    layout.right = {&targetHint.transform(), &multiHint.transform(), &hint.transform()};
+    layout.grid = &grid;
+    layout.Apply(scene.canvasSize());
 
     auto& meaningPanel = meaningScrollScript::Create(panelLayer);
 
@@ -190,6 +227,14 @@ void BuildGameScene(Scene& scene) {
         if (gc.CurrentActiveLevel) gc.showSharePopup(gc.CurrentActiveLevel, true);
     });
 
+    auto& keys = wheelArea.AddComponent<KeyboardPlay>();
+    keys.wheel = &wheel;
+    keys.escapeFallback = [&gc] {
+        if (!gc.PlayerSelectingHint) return false;
+        gc.EndPlayerSelectingHint();
+        return true;
+    };
+
     gc.gameObject().SetActive(true);  // runs the controller's creation sequence
 
     // Until the menus exist the game opens straight into the next level to play.
@@ -202,6 +247,7 @@ void BuildGameScene(Scene& scene) {
 void RegisterGameSceneCommands(ScriptDriver& driver) {
     RegisterCoreCommands(driver);
     RegisterPlayfieldCommands(driver);
+    RegisterLookCommands(driver);
     // The hint commands press the game screen's buttons, as a player would.
     driver.AddCommand("hint", [&driver](const ScriptDriver::Args& a) -> std::optional<std::string> {
         static const std::map<std::string, std::string> buttons = {

@@ -20,8 +20,6 @@ namespace brenvik {
 namespace {
 
 constexpr Color kGo{0.24f, 0.66f, 0.42f, 1};
-constexpr Color kHintActive{1.0f, 0.72f, 0.20f, 1};
-constexpr Color kHintIdle{0.36f, 0.42f, 0.78f, 1};
 
 template <class T>
 T ValueAt(const PopupValues& v, size_t i, T fallback) {
@@ -51,12 +49,8 @@ void GameScreen::OnNewLevelStarted() {
     }
 }
 
-void GameScreen::UpdatePlayerSelectingHint() {
-    GameController* gc = GameController::Instance();
-    if (!targetHintButton || !gc) return;
-    if (auto* img = targetHintButton->gameObject().GetComponent<Image>())
-        img->color = gc->PlayerSelectingHint ? kHintActive : kHintIdle;
-}
+// The targeted-hint button shows the mode itself (HintButtonLook).
+void GameScreen::UpdatePlayerSelectingHint() {}
 
 void GameScreen::UpdateUI() {}
 

@@ -214,7 +214,7 @@ void RegisterPlayfieldCommands(ScriptDriver& driver) {
             if (CanvasGroup* group = shown ? box->container->GetComponent<CanvasGroup>() : nullptr)
                 shown = group->alpha > 0.01f;
             shown = shown && box->selectedLettersText->color.a > 0.01f;
-            state["selected"] = shown ? box->selectedLettersText->text : std::string();
+            state["selected"] = shown ? box->letters() : std::string();
         } else
             state["selected"] = wheel ? wheel->GetSelectedWord() : std::string();
     });

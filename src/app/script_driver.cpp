@@ -1,5 +1,6 @@
 #include "app/script_driver.h"
 
+#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -146,8 +147,19 @@ void ScriptDriver::AddBuiltins() {
     AddCommand("move", pointer(&Engine::PointerMove, "move"));
     AddCommand("up", pointer(&Engine::PointerUp, "up"));
     AddCommand("key", [this](const Args& a) -> std::optional<std::string> {
-        if (a.size() != 1 || a[0] != "back") return "usage: key back";
-        engine_.BackKey();
+        static const char* usage = "usage: key back|enter|backspace|escape|space|LETTER";
+        if (a.size() != 1) return usage;
+        std::string key = a[0];
+        if (key == "back") {
+            engine_.BackKey();
+            return std::nullopt;
+        }
+        // One letter, in either case, or a named key; the same path as the window's keys.
+        if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
+            key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+        else if (key != "enter" && key != "backspace" && key != "escape" && key != "space")
+            return usage;
+        engine_.KeyPress(key);
         return std::nullopt;
     });
     AddCommand("pause", [this](const Args&) -> std::optional<std::string> {

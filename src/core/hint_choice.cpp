@@ -41,6 +41,16 @@ std::vector<Cell> HiddenCells(const LevelSaveData& state) {
     return out;
 }
 
+AvailableHints HintsThatCanReveal(LevelData& level, const LevelSaveData& state) {
+    AvailableHints out;
+    if (level.LevelType() == LevelData::Type::Grid) {
+        out.single = out.multi = out.target = !HiddenCells(state).empty();
+    } else {
+        out.single = out.target = ChooseSingleHint(level, state).has_value();
+    }
+    return out;
+}
+
 HintReveal RevealHintLetter(LevelData& level, LevelSaveData& state, const WordData& w, int i) {
     HintReveal out;
     std::vector<bool>* flags = state.hintIndicesUsed.Find(w.Word);

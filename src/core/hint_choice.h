@@ -22,6 +22,15 @@ struct HintPick {
 // tie; nullopt when no word has a letter left.
 std::optional<HintPick> ChooseSingleHint(LevelData& level, const LevelSaveData& state);
 
+// Which hints could reveal a letter now: the single and targeted hints while any word has a
+// letter left (a grid: a hidden cell), the multi-letter hint only on a grid with a hidden cell.
+struct AvailableHints {
+    bool single = false;
+    bool multi = false;
+    bool target = false;
+};
+AvailableHints HintsThatCanReveal(LevelData& level, const LevelSaveData& state);
+
 // Hidden cells, row by row from the top, left to right.
 std::vector<Cell> HiddenCells(const LevelSaveData& state);
 

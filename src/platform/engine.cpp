@@ -22,6 +22,24 @@ Vector2 PixelPointFor(SDL_Window* window, SDL_Renderer* renderer, int x, int y) 
     return {x * sx, y * sy};
 }
 
+// The keyboard-play name of a key press ("a".."z", "backspace", "enter", "escape", "space"),
+// or empty. Held keys repeat only Backspace; shortcuts with Ctrl, Alt or the system key are
+// left to the desktop.
+std::string KeyNameFor(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_BACKSPACE) return "backspace";
+    if (key.repeat) return {};
+    if (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return {};
+    if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>('a' + (sym - SDLK_a)));
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "enter";
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_SPACE: return "space";
+        default: return {};
+    }
+}
+
 Engine*& CurrentEngine() {
     static Engine* current = nullptr;
     return current;
@@ -139,6 +157,10 @@ void Engine::PointerUp(Vector2 screen) {
 void Engine::BackKey() {
     if (EventSystem* es = eventSystem()) es->BackPressed();
 }
+bool Engine::KeyPress(const std::string& key) {
+    EventSystem* es = eventSystem();
+    return es && es->KeyPressed(key);
+}
 
 void Engine::Pause(bool paused) {
     if (paused_ == paused) return;
@@ -204,7 +226,10 @@ int Engine::Run() {
                     }
                     break;
                 case SDL_KEYDOWN:
-                    if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) BackKey();
+                    if (ev.key.keysym.sym == SDLK_AC_BACK)
+                        BackKey();
+                    else if (std::string key = KeyNameFor(ev.key); !key.empty())
+                        KeyPress(key);
                     break;
                 default: break;
             }

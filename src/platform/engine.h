@@ -68,6 +68,8 @@ public:
     void PointerMove(Vector2 screen);
     void PointerUp(Vector2 screen);
     void BackKey();
+    // A key of keyboard play (see EventSystem::KeyPressed); false when nothing took it.
+    bool KeyPress(const std::string& key);
 
     // App paused (window lost focus / minimised) and resumed; ended.
     void Pause(bool paused);

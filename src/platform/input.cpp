@@ -208,6 +208,25 @@ void EventSystem::BackPressed() {
     onBackPressed.Invoke();
 }
 
+ListenerId EventSystem::AddKeyHandler(KeyHandler handler) {
+    keyHandlers_.emplace_back(nextKeyHandler_, std::move(handler));
+    return nextKeyHandler_++;
+}
+
+void EventSystem::RemoveKeyHandler(ListenerId id) {
+    std::erase_if(keyHandlers_, [id](const auto& h) { return h.first == id; });
+}
+
+bool EventSystem::KeyPressed(const std::string& key) {
+    // A copy: a handler may add or remove handlers.
+    std::vector<std::pair<ListenerId, KeyHandler>> handlers = keyHandlers_;
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+        if (it->second(key)) return true;
+    if (key != "escape") return false;
+    BackPressed();
+    return true;
+}
+
 std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
                                                           Vector2 screenPx,
                                                           const ScreenMapping& mapping) {

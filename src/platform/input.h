@@ -18,7 +18,10 @@
 // Handlers run synchronously inside PointerDown/Move/Up, which the engine calls before the
 // scene's Update. A handler may destroy objects (destroy is deferred) or disable components.
 #include <deque>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/event.h"
@@ -126,6 +129,14 @@ class EventSystem : public SingletonComponent<EventSystem> {
     bool GetBackKeyDown() const { return backDown_; }
     Event<> onBackPressed;
 
+    // A key of keyboard play: "a" .. "z", "backspace", "enter", "escape" or "space". Handlers
+    // are asked newest first until one takes the key; an "escape" nobody takes is the back
+    // key. Returns whether a handler (or the back key) took it.
+    using KeyHandler = std::function<bool(const std::string& key)>;
+    ListenerId AddKeyHandler(KeyHandler handler);
+    void RemoveKeyHandler(ListenerId id);
+    bool KeyPressed(const std::string& key);
+
     void LateUpdate() override { backDown_ = false; }
 
 protected:
@@ -149,6 +160,8 @@ protected:
     std::deque<PointerState> pointers_;  // stable references while handlers run
     bool backDown_ = false;
     ListenerId destroyListener_ = 0;
+    std::vector<std::pair<ListenerId, KeyHandler>> keyHandlers_;
+    ListenerId nextKeyHandler_ = 1;
 };
 
 // The local point (in rect's own space, the space of rect.rect()) under a screen pixel, or

@@ -8,9 +8,9 @@
 
 namespace brenvik {
 
-const std::string& LetterUI::Letter() const {
-    static const std::string empty;
-    return letterText ? letterText->text : empty;
+void LetterUI::SetLetter(char letter) {
+    letter_ = std::string(1, letter);
+    if (letterText) letterText->text = Ui::DisplayLetters(letter_);
 }
 
 GameObject& LetterUI::Create(GameObject& parent) {

@@ -1,6 +1,8 @@
 #pragma once
 // One letter on the wheel: the letter and the disc shown behind it while it is selected
 // (tinted with the pack colour by the wheel).
+#include <string>
+
 #include "platform/game_object.h"
 
 namespace brenvik {
@@ -16,12 +18,16 @@ class LetterUI : public Component {
     Text* letterText = nullptr;
     Image* selectedIndicator = nullptr;
 
-    // The letter's text (one character).
-    const std::string& Letter() const;
+    // The letter as the level spells it (one character); the wheel shows it upper case.
+    const std::string& Letter() const { return letter_; }
+    void SetLetter(char letter);
 
     // Builds the letter template under parent: a hidden round indicator and a bold letter.
     // Neither takes pointer events; presses go to the wheel.
     static GameObject& Create(GameObject& parent);
+
+  private:
+    std::string letter_;
 };
 
 }  // namespace brenvik

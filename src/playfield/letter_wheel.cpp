@@ -1,6 +1,7 @@
 #include "playfield/letter_wheel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -65,10 +66,8 @@ void LetterWheel::Setup(ActiveLevel& level) {
 void LetterWheel::CreateLetters(const std::string& letters, Color packColor, float scale) {
     for (char ch : letters) {
         LetterUI& letter = *letterUIPool.GetObject<LetterUI>(gameObject());
-        if (letter.letterText) {
-            letter.letterText->text = std::string(1, ch);
-            letter.letterText->color = normalTextColor;
-        }
+        letter.SetLetter(ch);
+        if (letter.letterText) letter.letterText->color = normalTextColor;
         if (letter.selectedIndicator) {
             letter.selectedIndicator->color = packColor;
             letter.selectedIndicator->gameObject().SetActive(false);
@@ -109,7 +108,7 @@ std::vector<Vector2> LetterWheel::PickRandomPositionsForLetters() {
 }
 
 void LetterWheel::Scramble(bool animate) {
-    if (state == State::Selecting || isAnimatingLetters) return;
+    if (state == State::Selecting || isAnimatingLetters || !selectedLetterUIs.empty()) return;
     std::vector<Vector2> places = PickRandomPositionsForLetters();
     if (!animate) {
         for (size_t i = 0; i < letterUIs.size(); ++i)
@@ -158,6 +157,8 @@ Sequence LetterWheel::AnimateShuffle(std::vector<Vector2> places) {
 }
 
 void LetterWheel::OnPointerDown(PointerEventData& e) {
+    // A press starts a new word: letters typed before it are dropped.
+    ClearTypedSelection();
     state = State::Selecting;
     DragUpdate(e.position, e.mapping);
 }
@@ -200,6 +201,48 @@ void LetterWheel::OnPointerUp(PointerEventData&) {
     ClearSelection();
 }
 
+bool LetterWheel::TypeLetter(char ch) {
+    if (state == State::Selecting || isAnimatingLetters) return false;
+    const std::string wanted(1, static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    for (LetterUI* letter : letterUIs) {
+        if (std::find(selectedLetterUIs.begin(), selectedLetterUIs.end(), letter) !=
+            selectedLetterUIs.end())
+            continue;
+        std::string own = letter->Letter();
+        for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (own != wanted) continue;
+        AddLetter(*letter);
+        return true;
+    }
+    return false;
+}
+
+bool LetterWheel::TakeBackLetter() {
+    if (state == State::Selecting || isAnimatingLetters || selectedLetterUIs.empty()) return false;
+    LetterUI* letter = selectedLetterUIs.back();
+    selectedLetterUIs.pop_back();
+    if (letter->letterText) letter->letterText->color = normalTextColor;
+    if (letter->selectedIndicator) letter->selectedIndicator->gameObject().SetActive(false);
+    RedrawLine(nullptr);
+    OnSelectedLettersUpdated.Invoke(GetSelectedWord());
+    return true;
+}
+
+bool LetterWheel::SubmitSelection() {
+    if (state == State::Selecting || isAnimatingLetters || selectedLetterUIs.empty()) return false;
+    const std::string word = GetSelectedWord();
+    if (!OnWordSelected.empty()) OnWordSelected.Invoke(word);
+    ClearSelection();
+    return true;
+}
+
+bool LetterWheel::ClearTypedSelection() {
+    if (state == State::Selecting || selectedLetterUIs.empty()) return false;
+    ClearSelection();
+    OnSelectedLettersUpdated.Invoke(std::string());
+    return true;
+}
+
 void LetterWheel::CancelSelection() {
     state = State::Idle;
     ClearSelection();
@@ -230,6 +273,11 @@ std::string LetterWheel::GetSelectedWord() const {
     return word;
 }
 
+float LetterWheel::OuterSide() const {
+    Vector2 size = transform().size();
+    return std::max(size.x, size.y) + kHaloMargin;
+}
+
 std::string LetterWheel::LettersInPlaceOrder() const {
     std::vector<std::pair<double, const LetterUI*>> byAngle;
     for (const LetterUI* letter : letterUIs) {
@@ -251,8 +299,7 @@ constexpr Color kDiscColor{1, 1, 1, 0.92f};
 constexpr Color kDiscHaloColor{1, 1, 1, 0.28f};
 constexpr Color kLetterColor{0.13f, 0.17f, 0.27f, 1};
 // Room around the letter circle for the letters themselves (and a rim).
-constexpr float kDiscMargin = 210;
-constexpr float kHaloMargin = 250;
+constexpr float kDiscMargin = LetterWheel::kHaloMargin - 40;
 }  // namespace
 
 LetterWheel& LetterWheel::Create(GameObject& parent) {
@@ -291,8 +338,9 @@ LetterWheel& LetterWheel::Create(GameObject& parent) {
     wheel.selectedTextColor = Color::White();
     wheel.selectThreshold = 75;
     // Bigger wheels and smaller letters as the count grows, so neighbours never touch.
-    wheel.scaleInfos = {{2, 1.15f, 400}, {3, 1.15f, 440}, {4, 1.1f, 480}, {5, 1.05f, 500},
-                        {6, 1.0f, 520},  {7, 0.92f, 540}, {8, 0.85f, 560}};
+    // The largest, with its halo, still fits between the game screen's button stacks.
+    wheel.scaleInfos = {{2, 1.15f, 380}, {3, 1.15f, 400}, {4, 1.1f, 430}, {5, 1.05f, 460},
+                        {6, 1.0f, 480},  {7, 0.92f, 500}, {8, 0.85f, 510}};
     wheel.Initialize();
     return wheel;
 }

@@ -39,6 +39,8 @@ class LetterWheel : public Component,
     enum class State { Idle = 0, Selecting = 1 };
 
     static constexpr float kShuffleDuration = 0.35f;
+    // How far the drawn wheel (disc and halo) reaches beyond the letters' circle, in total.
+    static constexpr float kHaloMargin = 210;
 
     UILine* uiLine = nullptr;
     // Builds one letter; LetterUI::Create unless a scene sets another.
@@ -68,12 +70,24 @@ class LetterWheel : public Component,
     // Shows the level's letters tinted with the pack colour, in shuffled places. Drops any
     // selection and stops a running shuffle.
     void Setup(ActiveLevel& level) override;
-    // Shuffles with animation; refused while selecting or shuffling.
+    // Shuffles with animation; refused while selecting (by finger or by keys) or shuffling.
     void Scramble() { Scramble(true); }
     void Scramble(bool animate);
     // Drops the selection without raising OnWordSelected, as if the finger had been lifted
     // off the wheel with nothing spelled.
     void CancelSelection();
+
+    // Keyboard play: the selection is built by keys instead of a drag, and shown the same way
+    // (line, selected letters). Each refuses (false) while a finger is down or the letters are
+    // shuffling. Typing takes the first unselected letter equal to ch (case ignored) in letter
+    // order, so a repeated letter takes its tiles one by one; false when none is free.
+    bool TypeLetter(char ch);
+    // Takes back the last selected letter; OnSelectedLettersUpdated reports what is left.
+    bool TakeBackLetter();
+    // Hands the selection on through OnWordSelected, as a release does; false when empty.
+    bool SubmitSelection();
+    // Drops a non-empty selection; OnSelectedLettersUpdated reports it empty.
+    bool ClearTypedSelection();
 
     void OnDisable() override;
 
@@ -84,6 +98,8 @@ class LetterWheel : public Component,
     std::string GetSelectedWord() const;
     // The n places on the circle, anchored positions from the top counter-clockwise.
     std::vector<Vector2> GetLetterPositions(int n) const;
+    // Side of the square the drawn wheel fills (its size plus kHaloMargin), in local units.
+    float OuterSide() const;
     // Letters in their current places, read from the top counter-clockwise.
     std::string LettersInPlaceOrder() const;
     void SetRandomSeed(unsigned seed) { rng_.seed(seed); }

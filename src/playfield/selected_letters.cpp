@@ -59,10 +59,13 @@ void SelectedLetters::SetSelectedLetters(const std::string& selectedLetters, Col
         if (auto* group = container->GetComponent<CanvasGroup>()) group->alpha = 1;
         container->SetActive(true);
     }
+    letters_ = selectedLetters;
     if (selectedLettersText) {
         selectedLettersText->color = selectedLettersText->color.WithAlpha(1);
-        selectedLettersText->text = selectedLetters;
+        selectedLettersText->text = Ui::DisplayLetters(selectedLetters);
     }
+    // Letters taken back one by one (keyboard play) down to none: no empty pill.
+    if (container && selectedLetters.empty()) container->SetActive(false);
     if (backgroundImage) backgroundImage->color = packColor;
     FitBackground();
 }

@@ -60,6 +60,10 @@ class SelectedLetters : public Component, public ISelectedLetters {
 
     void OnDisable() override;
 
+    // The letters of the current selection as the wheel spelled them (the box shows them upper
+    // case); empty once a selection was taken back to nothing.
+    const std::string& letters() const { return letters_; }
+
     // Text copies made for verdicts that are still fading.
     int liveCopies() const { return liveCopies_; }
 
@@ -74,6 +78,7 @@ class SelectedLetters : public Component, public ISelectedLetters {
     void FitBackground();
 
     int liveCopies_ = 0;
+    std::string letters_;
 };
 
 }  // namespace brenvik

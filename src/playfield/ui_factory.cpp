@@ -1,5 +1,7 @@
 #include "playfield/ui_factory.h"
 
+#include <cctype>
+
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
@@ -7,6 +9,12 @@
 #include "platform/text.h"
 
 namespace brenvik::Ui {
+
+std::string DisplayLetters(const std::string& letters) {
+    std::string shown = letters;
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return shown;
+}
 
 GameObject& MakeRect(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                      Vector2 size) {

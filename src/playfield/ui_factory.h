@@ -31,6 +31,8 @@ Text& MakeText(GameObject& parent, const std::string& name, const std::string& t
 // the pointer (letters on tiles, the coin total); its colour is left to the caller.
 Text& MakeLabel(GameObject& parent, const std::string& name, int fontSize,
                 TextAnchor alignment = TextAnchor::MiddleCenter);
+// Letters as the play field shows them: upper case (the words themselves stay lower case).
+std::string DisplayLetters(const std::string& letters);
 // A rounded panel filling its rectangle.
 Image& MakePanel(GameObject& obj, Color color, float cornerRadius);
 // A rounded button with a centred caption (a child object named "Label").

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "playfield/coin_controller.h"
 #include "playfield/ui_animation.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -177,7 +178,7 @@ void WordBoard::AwardCoins(const std::vector<RectTransform*>& coinRects) {
 
 void WordBoard::PrepareCell(WordBoardCell& cell, char letter, Color packColor, bool hasCoin,
                             int row, int col) {
-    if (cell.letterText) cell.letterText->text = std::string(1, letter);
+    if (cell.letterText) cell.letterText->text = Ui::DisplayLetters(std::string(1, letter));
     if (cell.letterBackground) cell.letterBackground->color = packColor;
     cell.SetState(WordBoardCell::State::Blank);
     cell.HasCoin = hasCoin;

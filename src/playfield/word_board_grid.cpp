@@ -49,17 +49,7 @@ void WordBoardGrid::Setup(ActiveLevel& level) {
     const int rows = std::max(0, data.BoardRows());
     const int cols = std::max(0, data.BoardCols());
 
-    // Sizing: the largest square slot that fits rows x cols in the board, never above maxCellSize.
-    Rect area = RectT().rect();
-    gridCellSize = maxCellSize;
-    if (rows > 0)
-        gridCellSize = std::min(gridCellSize, (area.height - cellSpacing * (rows - 1)) / rows);
-    if (cols > 0)
-        gridCellSize = std::min(gridCellSize, (area.width - cellSpacing * (cols - 1)) / cols);
-    gridCellSize = std::max(gridCellSize, 0.0f);
-    grid_->constraintCount = std::max(1, cols);
-    grid_->spacing = {cellSpacing, cellSpacing};
-    grid_->cellSize = {gridCellSize, gridCellSize};
+    ApplySizing(rows, cols);
 
     // Slots, row by row; the layout places them in the order they were added.
     for (int r = 0; r < rows; ++r) {
@@ -106,15 +96,45 @@ void WordBoardGrid::Setup(ActiveLevel& level) {
     if (level.levelSaveData) ShowFoundWords(level);
 }
 
+float WordBoardGrid::GridCellSide(Vector2 area, int rows, int cols, float maxSide,
+                                  float spacing) {
+    float side = maxSide;
+    if (rows > 0) side = std::min(side, (area.y - spacing * static_cast<float>(rows - 1)) / rows);
+    if (cols > 0) side = std::min(side, (area.x - spacing * static_cast<float>(cols - 1)) / cols);
+    return std::max(side, 0.0f);
+}
+
+void WordBoardGrid::ApplySizing(int rows, int cols) {
+    // The largest square slot that fits rows x cols in the board, never above maxCellSize.
+    gridCellSize = GridCellSide(RectT().rect().size(), rows, cols, maxCellSize, cellSpacing);
+    grid_->constraintCount = std::max(1, cols);
+    grid_->spacing = {cellSpacing, cellSpacing};
+    grid_->cellSize = {gridCellSize, gridCellSize};
+}
+
+void WordBoardGrid::FitCell(WordBoardCell& cell) const {
+    Vector2 size = cell.transform().size();
+    float side = std::max(size.x, size.y);
+    float s = side > 0 ? gridCellSize / side : 1.0f;
+    cell.transform().localScale = {s, s};
+}
+
+void WordBoardGrid::Refit() {
+    if (!level_ || !grid_) return;
+    const int rows = static_cast<int>(cellPlacements.size());
+    const int cols = rows > 0 ? static_cast<int>(cellPlacements[0].size()) : 0;
+    ApplySizing(rows, cols);
+    for (auto& line : wordBoardCells)
+        for (WordBoardCell* cell : line)
+            if (cell) FitCell(*cell);
+}
+
 WordBoardCell& WordBoardGrid::GetOrCreateCell(int row, int col) {
     WordBoardCell*& entry = wordBoardCells[static_cast<size_t>(row)][static_cast<size_t>(col)];
     if (entry) return *entry;
     GameObject& slot = *cellPlacements[static_cast<size_t>(row)][static_cast<size_t>(col)];
     WordBoardCell& cell = *wordBoardCellPool.GetObject<WordBoardCell>(slot);
-    Vector2 size = cell.transform().size();
-    float side = std::max(size.x, size.y);
-    float s = side > 0 ? gridCellSize / side : 1.0f;
-    cell.transform().localScale = {s, s};
+    FitCell(cell);
     entry = &cell;
     return cell;
 }

@@ -37,11 +37,20 @@ class WordBoardGrid : public WordBoard {
     // The cell at (row, col), or nullptr.
     WordBoardCell* CellAt(int row, int col) const;
 
+    // Side of the largest square slot with which rows x cols slots, `spacing` apart, fit in
+    // area, but never above maxSide (0 when nothing fits).
+    static float GridCellSide(Vector2 area, int rows, int cols, float maxSide, float spacing);
+    // Sizes the laid-out level again for the board's current rectangle (the window changed);
+    // cells keep their states and animations.
+    void Refit();
+
     // A grid board filling parent (stretched over it), initialized.
     static WordBoardGrid& Create(GameObject& parent);
 
   private:
     WordBoardCell& GetOrCreateCell(int row, int col);
+    void ApplySizing(int rows, int cols);
+    void FitCell(WordBoardCell& cell) const;
     GridLayoutGroup* grid_ = nullptr;
     GameObject* cellTemplate_ = nullptr;
 };

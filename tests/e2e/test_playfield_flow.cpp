@@ -471,10 +471,10 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
     {
         auto shot = Picture::Load(shots / "short.png"), later = Picture::Load(shots / "later.png");
         ASSERT_TRUE(shot && later) << IMG_GetError();
-        // The left end of the notice (720 x 110 around canvas y 1030), clear of its text and of the
-        // selected-letters box.
-        EXPECT_GT(shot->ShareIn(190, 990, 270, 1070, IsNoticeRed), 0.9);
-        EXPECT_LT(later->ShareIn(190, 990, 270, 1070, IsNoticeRed), 0.05);
+        // The left end of the notice (760 x 130 around screen y 1081, just above the wheel), clear
+        // of its text and of the selected-letters box.
+        EXPECT_GT(shot->ShareIn(190, 1050, 270, 1110, IsNoticeRed), 0.9);
+        EXPECT_LT(later->ShareIn(190, 1050, 270, 1110, IsNoticeRed), 0.05);
     }
 
     // A wrong word: nothing recorded.

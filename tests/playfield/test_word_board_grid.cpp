@@ -98,7 +98,7 @@ TEST(WordBoardGrid, CrossingCellIsMadeOnceWithLettersColourAndCoin) {
     ASSERT_EQ(sun.size(), 3u);
     EXPECT_EQ(cats[3], sun[0]);
     EXPECT_EQ(b.board->CellAt(1, 0), nullptr);  // no word passes there
-    EXPECT_EQ(sun[2]->letterText->text, "n");
+    EXPECT_EQ(sun[2]->letterText->text, "N");  // shown upper case
     EXPECT_EQ(sun[2]->Row, 2);
     EXPECT_EQ(sun[2]->Col, 3);
     EXPECT_EQ(cats[0]->letterBackground->color, b.level->pack.color);

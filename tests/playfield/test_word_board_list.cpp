@@ -3,6 +3,7 @@
 
 #include "platform/layout_pass.h"
 #include "platform/text.h"
+#include "playfield/ui_factory.h"
 #include "playfield/word_board_list.h"
 #include "playfield_harness.h"
 
@@ -47,7 +48,7 @@ TEST(WordBoardList, ColumnsHoldTheWordsInLevelOrderWithTheSurplusFirst) {
         ASSERT_EQ(cells.size(), 3u);
         EXPECT_EQ(cells[2]->Row, c.words - 1);
         EXPECT_EQ(cells[2]->Col, 2);
-        EXPECT_EQ(cells[2]->letterText->text, std::string(1, last.Word[2]));
+        EXPECT_EQ(cells[2]->letterText->text, Ui::DisplayLetters(std::string(1, last.Word[2])));
         EXPECT_EQ(board.wordBoardCellPool.ActiveCount(), c.words * 3);
     }
 }

@@ -1,0 +1,82 @@
+#include "app/look_commands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/script_driver.h"
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/layout_pass.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "playfield/letter_wheel.h"
+#include "playfield/play_buttons.h"
+#include "playfield/play_screen_layout.h"
+#include "playfield/word_board_cell.h"
+
+namespace brenvik {
+namespace {
+
+// The screen rectangle of four canvas corners, rounded to pixels.
+Json ScreenBox(const Engine& engine, const Vector2 (&corners)[4]) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vector2 c : corners) {
+        Vector2 p = engine.mapping().CanvasToScreen(c);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Json::array({std::lround(x0), std::lround(y0), std::lround(x1 - x0), std::lround(y1 - y0)});
+}
+
+Json ScreenBox(const Engine& engine, const RectTransform& rect) {
+    Vector2 corners[4];
+    rect.GetWorldCorners(corners);
+    return ScreenBox(engine, corners);
+}
+
+// The drawn wheel: its own square grown by the halo, about its centre.
+Json WheelBox(const Engine& engine, const LetterWheel& wheel) {
+    const RectTransform& rt = wheel.transform();
+    const float half = wheel.OuterSide() / 2;
+    const Vector2 c = rt.rect().center();
+    const Affine2D m = rt.WorldMatrix();
+    Vector2 corners[4] = {m.Apply(c + Vector2{-half, -half}), m.Apply(c + Vector2{half, -half}),
+                          m.Apply(c + Vector2{half, half}), m.Apply(c + Vector2{-half, half})};
+    return ScreenBox(engine, corners);
+}
+
+}  // namespace
+
+void RegisterLookCommands(ScriptDriver& driver) {
+    Engine& engine = driver.engine();
+    driver.AddStateWriter([&engine](Json& state) {
+        Scene* scene = engine.scene();
+        if (!scene) return;
+        RunLayout(*scene);
+        Json layout = Json::object();
+        for (PlayScreenLayout* l : scene->FindObjectsOfType<PlayScreenLayout>())
+            if (l->isActiveAndEnabled() && l->board) layout["board"] = ScreenBox(engine, *l->board);
+        if (LetterWheel* wheel = scene->FindObjectOfType<LetterWheel>(); wheel && wheel->isActiveAndEnabled())
+            layout["wheel"] = WheelBox(engine, *wheel);
+        Json buttons = Json::object();
+        for (Button* b : scene->FindObjectsOfType<Button>()) {
+            if (!b->isActiveAndEnabled() || b->gameObject().GetComponent<WordBoardCell>()) continue;
+            const std::string& name = b->gameObject().name();
+            if (!buttons.contains(name)) buttons[name] = ScreenBox(engine, b->transform());
+        }
+        layout["buttons"] = std::move(buttons);
+        state["layout"] = std::move(layout);
+
+        Json looks = Json::object();
+        for (HintButtonLook* look : scene->FindObjectsOfType<HintButtonLook>()) {
+            if (!look->isActiveAndEnabled()) continue;
+            const bool active = look->isActive && look->isActive();
+            looks[look->gameObject().name()] = active ? "active" : look->disabledLook() ? "disabled" : "idle";
+        }
+        state["hintLook"] = std::move(looks);
+    });
+}
+
+}  // namespace brenvik

@@ -1,0 +1,25 @@
+#pragma once
+// A flat icon drawn from shapes by our own code, in the graphic's colour, fitted into the
+// largest centred square of its rectangle: the hint buttons' bulb, two bulbs and target, the
+// shuffle button's crossing arrows and the meaning button's open book. It takes no presses.
+#include "platform/graphic.h"
+
+namespace brenvik {
+
+class VectorIcon : public Graphic {
+  public:
+    enum class Kind { Bulb, Bulbs, Target, Shuffle, Book };
+
+    Kind kind = Kind::Bulb;
+
+    VectorIcon() { raycastTarget = false; }
+    void SetKind(Kind k) {
+        if (k == kind) return;
+        kind = k;
+        SetVerticesDirty();
+    }
+
+    void OnPopulateMesh(MeshBuilder& mb) override;
+};
+
+}  // namespace brenvik
