@@ -185,7 +185,7 @@ void ScriptDriver::AddBuiltins() {
     });
     AddCommand("screenshot", [this](const Args& a) -> std::optional<std::string> {
         if (a.size() != 1) return "usage: screenshot FILE";
-        engine_.Draw();
+        engine_.DrawFull();
         if (!engine_.SaveScreenshot(a[0])) return "cannot write screenshot " + a[0];
         return std::nullopt;
     });

@@ -2,10 +2,17 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
-#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/draw_list.h"
 #include "platform/input.h"
 #include "platform/layout_pass.h"
 #include "platform/log.h"
@@ -44,9 +51,41 @@ Engine*& CurrentEngine() {
     static Engine* current = nullptr;
     return current;
 }
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+// Frames still run after the last change or input: an effect may show a frame after its
+// cause (a value polled by an Update that ran before the change in the same frame).
+constexpr int kQuietFrames = 2;
+
+double NowSeconds() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+}
+
+std::int64_t UnixMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The SDL event type that wakes a sleeping loop (registered once, from any thread).
+Uint32 WakeEventType() {
+    static std::atomic<Uint32> type{0};
+    Uint32 t = type.load();
+    if (t == 0) {
+        Uint32 made = SDL_RegisterEvents(1);
+        if (made == static_cast<Uint32>(-1)) return 0;
+        Uint32 expected = 0;
+        type.compare_exchange_strong(expected, made);
+        t = type.load();
+    }
+    return t;
+}
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), drawn_(std::make_unique<DrawList>()),
+      next_(std::make_unique<DrawList>()) {
     mapping_ = {options_.width, options_.height};
     // Headless runs keep the clock's fixed date so that scripts repeat exactly.
     if (!options_.headless)
@@ -62,6 +101,7 @@ Engine::~Engine() {
         scene_.reset();
     }
     renderer_.reset();
+    if (statsFd_ >= 0) ::close(statsFd_);
     if (CurrentEngine() == this) CurrentEngine() = nullptr;
 }
 
@@ -77,6 +117,15 @@ bool Engine::Init(std::string* error) {
     }
     if (!renderer_) return false;
     Resize(renderer_->outputWidth(), renderer_->outputHeight());
+    if (!options_.headless) {
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(renderer_->window());
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            refreshRate_ = mode.refresh_rate;
+        Log::Info("drawing with " + renderer_->driverName() +
+                  (renderer_->vsync() ? ", vsync" : "") + ", frames capped at " +
+                  std::to_string(static_cast<int>(refreshRate_)) + " Hz");
+    }
     return true;
 }
 
@@ -118,6 +167,7 @@ EventSystem* Engine::eventSystem() const {
 
 void Engine::Resize(int width, int height) {
     mapping_ = {width, height};
+    forceFull_ = true;
     if (scene_) {
         scene_->SetCanvasSize(mapping_.canvasSize());
         if (EventSystem* es = eventSystem()) es->SetScreenMapping(mapping_);
@@ -136,13 +186,56 @@ void Engine::Step(double dt) {
     if (drawEveryFrame_) Draw();
 }
 
-void Engine::Draw() {
-    if (!renderer_ || !scene_) return;
+bool Engine::Draw() { return DrawFrame(false); }
+void Engine::DrawFull() { DrawFrame(true); }
+
+bool Engine::DrawFrame(bool full) {
+    if (!renderer_ || !scene_) return false;
     Scene::SetCurrent(scene_.get());
-    renderer_->BeginFrame();
-    DrawScene(*scene_, *renderer_, mapping_);
-    renderer_->Present();
+    next_->Build(*scene_, mapping_);
+    const PixelRect screen{0, 0, mapping_.screenWidth, mapping_.screenHeight};
+    const bool clearChanged = !(drawnClear_ == renderer_->clearColor());
+    std::vector<PixelRect> damage = Damage(*drawn_, *next_);
+    // The screen already shows this picture.
+    if (!full && !forceFull_ && !clearChanged && damage.empty()) return false;
+    if (full || forceFull_ || clearChanged || !renderer_->keepsFrame() ||
+        (damage.size() == 1 && damage[0] == screen)) {
+        renderer_->BeginFrame();
+        next_->Draw(*renderer_);
+        renderer_->Present();
+        lastDamage_ = {screen};
+    } else {
+        renderer_->BeginPartialFrame();
+        next_->DrawAreas(*renderer_, damage);
+        renderer_->PresentAreas(damage);
+        lastDamage_ = std::move(damage);
+    }
+    std::swap(drawn_, next_);
+    drawnClear_ = renderer_->clearColor();
+    forceFull_ = false;
+    ++framesDrawn_;
+    if (firstFrameMs_ == 0) firstFrameMs_ = UnixMs();
+    WriteStats();
     onFrameDrawn.Invoke();
+    return true;
+}
+
+void Engine::SetStatsFile(const std::filesystem::path& file) {
+    if (statsFd_ >= 0) ::close(statsFd_);
+    statsFd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (statsFd_ < 0) Log::Warning("cannot write frame statistics to " + file.string());
+}
+
+void Engine::WriteStats() {
+    if (statsFd_ < 0) return;
+    // Fixed width, written in place: a reader never sees half a record of another length.
+    char line[80];
+    int n = std::snprintf(line, sizeof line, "frames %012lld first_frame_ms %015lld\n",
+                          framesDrawn_, static_cast<long long>(firstFrameMs_));
+    if (n > 0 && ::pwrite(statsFd_, line, static_cast<size_t>(n), 0) < 0) {
+        ::close(statsFd_);
+        statsFd_ = -1;
+    }
 }
 
 void Engine::PointerDown(Vector2 screen) {
@@ -190,58 +283,138 @@ bool Engine::SaveScreenshot(const std::filesystem::path& file, const Rect* area)
     return renderer_->SavePNG(file.string(), rect);
 }
 
-int Engine::Run() {
+bool Engine::HandleEvent(const SDL_Event& ev) {
     auto PixelPoint = [this](int x, int y) {
         return PixelPointFor(renderer_->window(), renderer_->sdlRenderer(), x, y);
     };
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!quit_) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT: Quit(); break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                        ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                        Pause(true);
-                    else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                             ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                        Pause(false);
-                    else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        Resize(renderer_->outputWidth(), renderer_->outputHeight());
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT) PointerDown(PixelPoint(ev.button.x, ev.button.y));
-                    break;
-                case SDL_MOUSEMOTION: PointerMove(PixelPoint(ev.motion.x, ev.motion.y)); break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT) PointerUp(PixelPoint(ev.button.x, ev.button.y));
-                    break;
-                case SDL_MOUSEWHEEL:
-                    if (EventSystem* es = eventSystem()) {
-                        int x = 0, y = 0;
-                        SDL_GetMouseState(&x, &y);
-                        es->Scroll(PixelPoint(x, y), {static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)});
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.keysym.sym == SDLK_AC_BACK)
-                        BackKey();
-                    else if (std::string key = KeyNameFor(ev.key); !key.empty())
-                        KeyPress(key);
-                    break;
-                default: break;
+    switch (ev.type) {
+        case SDL_QUIT: Quit(); return true;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                Pause(true);
+            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                     ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                Pause(false);
+            else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                renderer_->WindowResized();
+                Resize(renderer_->outputWidth(), renderer_->outputHeight());
             }
-            if (quit_) break;
-        }
+            // Shown, exposed, resized: the window system may have lost our pixels.
+            forceFull_ = forceFull_ || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                         ev.window.event == SDL_WINDOWEVENT_SHOWN;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT) PointerDown(PixelPoint(ev.button.x, ev.button.y));
+            return true;
+        case SDL_MOUSEMOTION: PointerMove(PixelPoint(ev.motion.x, ev.motion.y)); return true;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT) PointerUp(PixelPoint(ev.button.x, ev.button.y));
+            return true;
+        case SDL_MOUSEWHEEL:
+            if (EventSystem* es = eventSystem()) {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                es->Scroll(PixelPoint(x, y), {static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)});
+            }
+            return true;
+        case SDL_KEYDOWN:
+            if (ev.key.keysym.sym == SDLK_AC_BACK)
+                BackKey();
+            else if (std::string key = KeyNameFor(ev.key); !key.empty())
+                KeyPress(key);
+            return true;
+        default:
+            return ev.type == WakeEventType();
+    }
+}
+
+double Engine::SecondsUntilNextFrame() const {
+    if (quit_) return kForever;
+    if (quietFramesLeft_ > 0 || !pendingScene_.empty()) return 0;
+    for (const auto& [id, busy] : keepAwake_)
+        if (busy && busy()) return 0;
+    double wait = kForever;
+    if (scene_) {
+        Scene::Wake wake = scene_->NextWake();
+        if (wake.everyFrame) return 0;
+        wait = std::max(0.0, wake.at - clock_.time());
+    }
+    if (wakeAtReal_ > 0) wait = std::min(wait, std::max(0.0, wakeAtReal_ - NowSeconds()));
+    return wait;
+}
+
+int Engine::AddKeepAwake(std::function<bool()> busy) {
+    int id = nextKeepAwake_++;
+    keepAwake_[id] = std::move(busy);
+    return id;
+}
+
+void Engine::RemoveKeepAwake(int id) { keepAwake_.erase(id); }
+
+void Engine::WakeAfter(double seconds) {
+    double at = NowSeconds() + std::max(0.0, seconds);
+    wakeAtReal_ = wakeAtReal_ > 0 ? std::min(wakeAtReal_, at) : at;
+}
+
+void Engine::WakeUp() {
+    Uint32 type = WakeEventType();
+    if (type == 0) return;
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+}
+
+double Engine::RunFrame() {
+    CurrentEngine() = this;
+    bool input = false;
+    SDL_Event ev;
+    while (!quit_ && SDL_PollEvent(&ev)) input = HandleEvent(ev) || input;
+    if (quit_) return kForever;
+    const double now = NowSeconds();
+    bool due = input || forceFull_ || slept_ == false || lastStep_ < 0;
+    double wait = SecondsUntilNextFrame();
+    if (!due && wait > 0) {
+        // Asleep and nothing happened: a host that calls every refresh (a browser) gets here.
+        if (lastStep_ >= 0 && now - lastStep_ + 1e-4 < wait) return wait - (now - lastStep_);
+    }
+    if (wakeAtReal_ > 0 && now >= wakeAtReal_) wakeAtReal_ = 0;
+    double dt = lastStep_ < 0 ? clock_.fixedStep() : now - lastStep_;
+    // A stall while animating (a dragged window, a breakpoint) must not make animations
+    // jump; after a sleep nothing was moving, and game time catches up with the wall clock.
+    if (!slept_) dt = std::min(dt, 0.1);
+    lastStep_ = now;
+    lastFrameStart_ = now;
+    const long long drawnBefore = framesDrawn_;
+    Step(dt);
+    const bool changed = framesDrawn_ != drawnBefore || input;
+    quietFramesLeft_ = changed ? kQuietFrames : std::max(0, quietFramesLeft_ - 1);
+    wait = SecondsUntilNextFrame();
+    slept_ = wait > 0;
+    return wait;
+}
+
+void Engine::WaitForNextFrame(double waitSeconds) {
+    if (quit_) return;
+    // Never more frames than the display shows (vsync may already have waited).
+    const double period = 1.0 / (paused_ ? std::min(refreshRate_, 30.0) : refreshRate_);
+    double left = lastFrameStart_ + period - NowSeconds();
+    if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    if (waitSeconds <= 0) return;
+    waitSeconds -= std::max(0.0, NowSeconds() - lastFrameStart_ - period);
+    if (std::isinf(waitSeconds)) {
+        SDL_WaitEvent(nullptr);
+    } else if (waitSeconds > 0) {
+        // Rounded up: waking a millisecond early would run a frame with nothing due.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(waitSeconds * 1000.0)));
+    }
+}
+
+int Engine::Run() {
+    while (!quit_) {
+        double wait = RunFrame();
         if (quit_) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / freq;
-        last = now;
-        // A stall (a dragged window, a breakpoint) must not make animations jump.
-        Step(std::min(dt, 0.1));
-        if (paused_) SDL_Delay(30);
+        WaitForNextFrame(wait);
     }
     return 0;
 }

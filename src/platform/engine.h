@@ -5,22 +5,51 @@
 // (Scene::Update), layout, draw. Pointer and key input is delivered between frames to the
 // loaded scene's event system. The window runs frames in real time (Run); tests and the
 // headless driver call Step with the fixed frame time.
+//
+// Drawing draws only what changed: each frame's picture is kept as a DrawList and compared
+// with the last drawn one; an equal picture draws nothing, a changed one redraws the damaged
+// rectangles where the renderer keeps its pixels (software), the whole frame otherwise.
+//
+// The window's loop (Run) is paced and sleeps when idle. It is a loop of RunFrame, one frame
+// as a callable step (a browser build drives the same step from its animation-frame
+// callback), and WaitForNextFrame. A frame is never run faster than the display refreshes
+// (vsync where offered, else a cap at the refresh rate, 60 Hz when unknown). After a frame
+// the loop stays awake (a frame at every refresh) while something moves: the picture
+// changed, input arrived, a step sequence waits for the next frame or a condition, a
+// component asked for the next frame (Scene::RequestFrame), a keep-awake source is busy, or
+// a scene load is pending. Otherwise it draws nothing and sleeps until the next OS event or
+// the next due timer or timed wait (SDL_WaitEventTimeout); game time then catches up with
+// the time slept.
+//
+// Work outside the scene wakes the loop in two ways:
+//   - AddKeepAwake(predicate): while predicate() is true the loop runs every frame, so a
+//     source polled from the frame (a request runner with transfers in flight) is polled at
+//     the display rate; once it returns false the loop may sleep again.
+//   - Engine::WakeUp(): callable from any thread; a sleeping loop runs a frame at once (it
+//     pushes an SDL user event). Use it when work finishes elsewhere (a worker thread).
+// To be woken at a later time, start a timer on a component (Invoke) or call WakeAfter.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/geometry.h"
+#include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/screen_mapping.h"
+
+union SDL_Event;
 
 namespace brenvik {
 
 class SdlRenderer;
 class EventSystem;
+class DrawList;
 
 struct EngineOptions {
     bool headless = false;
@@ -63,6 +92,29 @@ public:
     void Step(double dt);
     void StepFixed() { Step(clock_.fixedStep()); }
 
+    // One frame of the window's loop: takes the OS events waiting, runs a frame (Step with
+    // the real time since the last one) when one is due, drawing only what changed. Returns
+    // the seconds until the loop wants its next frame: 0 for the next display refresh,
+    // infinity for "only when an event arrives". Cheap when no frame is due.
+    double RunFrame();
+    // Sleeps until the next frame may run: at least until the next display refresh after
+    // the last frame, then (waitSeconds > 0) until an event arrives or waitSeconds pass.
+    void WaitForNextFrame(double waitSeconds);
+    // After the last frame, seconds until a frame is needed by the rules above (0: every
+    // frame, infinity: none until an event).
+    double SecondsUntilNextFrame() const;
+
+    // Keep-awake sources (see the top of this file). Ids are never 0.
+    int AddKeepAwake(std::function<bool()> busy);
+    void RemoveKeepAwake(int id);
+    // Runs a frame no later than seconds from now (main thread).
+    void WakeAfter(double seconds);
+    // Safe from any thread: a sleeping loop wakes and runs a frame.
+    static void WakeUp();
+
+    // Display refresh rate used to pace the loop (Hz).
+    double refreshRate() const { return refreshRate_; }
+
     // Input between frames, in screen pixels (origin top-left, y down).
     void PointerDown(Vector2 screen);
     void PointerMove(Vector2 screen);
@@ -84,8 +136,17 @@ public:
     // Headless runs may skip drawing frames nobody looks at; Draw() then draws on demand
     // (before a screenshot). Layout still runs every frame, so hit tests stay exact.
     void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
-    // Draws the loaded scene as it stands now.
-    void Draw();
+    // Draws what changed in the loaded scene since the last drawn frame; nothing (false)
+    // when the picture is the same.
+    bool Draw();
+    // Draws the whole frame whatever changed (screenshots).
+    void DrawFull();
+    // Frames drawn so far, and the screen areas the last one redrew.
+    long long framesDrawn() const { return framesDrawn_; }
+    const std::vector<PixelRect>& lastDamage() const { return lastDamage_; }
+    // Writes "frames N first_frame_ms T" (T: Unix milliseconds of the first drawn frame) to
+    // file after every drawn frame, for benchmarks that watch the process from outside.
+    void SetStatsFile(const std::filesystem::path& file);
 
     // Writes the last drawn frame (or a part of it, in screen pixels) to a PNG file.
     bool SaveScreenshot(const std::filesystem::path& file, const Rect* area = nullptr);
@@ -96,6 +157,10 @@ public:
 private:
     void ApplyPendingLoad();
     void Resize(int width, int height);
+    // Handles one OS event; true when it was input or changed the window.
+    bool HandleEvent(const SDL_Event& ev);
+    bool DrawFrame(bool full);
+    void WriteStats();
 
     EngineOptions options_;
     Clock clock_;
@@ -108,6 +173,26 @@ private:
     bool paused_ = false;
     bool quit_ = false;
     bool drawEveryFrame_ = true;
+
+    // Change tracking: the picture on the screen and the one being made.
+    std::unique_ptr<DrawList> drawn_, next_;
+    std::vector<PixelRect> lastDamage_;
+    Color drawnClear_;
+    bool forceFull_ = true;
+    long long framesDrawn_ = 0;
+    std::int64_t firstFrameMs_ = 0;
+    int statsFd_ = -1;
+
+    // Pacing and sleeping (real time in seconds of SDL's performance counter).
+    double refreshRate_ = 60;
+    double lastFrameStart_ = -1;
+    double lastStep_ = -1;
+    double wakeAtReal_ = 0;  // a WakeAfter deadline, 0 when none
+    bool slept_ = false;
+    int quietFramesLeft_ = 0;  // frames still run after the last change or input
+    bool inputSinceStep_ = false;
+    std::map<int, std::function<bool()>> keepAwake_;
+    int nextKeepAwake_ = 1;
 };
 
 }  // namespace brenvik

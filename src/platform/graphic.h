@@ -6,6 +6,8 @@
 // the texture or the render scale marks it dirty automatically; subclasses whose own fields
 // change the mesh call SetVerticesDirty (or compare their fields in MeshInputsChanged).
 // Drawing multiplies every vertex colour by `tint` (button feedback) and the CanvasGroup alpha.
+#include <cstdint>
+
 #include "platform/game_object.h"
 #include "platform/geometry.h"
 #include "platform/mesh_builder.h"
@@ -16,6 +18,7 @@ class Texture;
 
 class Graphic : public Component {
   public:
+    Graphic();
     Color color = Color::White();
     // Whether pointer events can hit this graphic (see EventSystem).
     bool raycastTarget = true;
@@ -33,6 +36,12 @@ class Graphic : public Component {
     bool verticesDirty() const { return dirty_; }
     // The cached mesh, rebuilt first when dirty.
     const MeshBuilder& GetMesh();
+    // What change tracking compares between frames (valid after GetMesh): an id no other
+    // graphic of the process ever has, a hash of the mesh's vertices and indices, and the
+    // box around the mesh's vertices in local space.
+    std::uint64_t drawId() const { return drawId_; }
+    std::uint64_t meshHash() const { return meshHash_; }
+    const Rect& meshBounds() const { return meshBounds_; }
 
     // Screen pixels per local unit at the last draw (1 before any); text rasterises at it.
     float renderScale() const { return renderScale_; }
@@ -51,7 +60,11 @@ class Graphic : public Component {
     virtual bool RenderScaleMatters(float /*oldScale*/, float /*newScale*/) const { return false; }
 
   private:
+    void NoteMeshBuilt();
     MeshBuilder mesh_;
+    std::uint64_t drawId_;
+    std::uint64_t meshHash_ = 0;
+    Rect meshBounds_;
     bool dirty_ = true;
     bool built_ = false;
     Color builtColor_;

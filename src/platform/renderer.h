@@ -11,6 +11,7 @@
 //     scene.Update(); RunLayout(scene);
 //     renderer.BeginFrame(); DrawScene(scene, renderer, mapping); renderer.Present();
 #include <optional>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/screen_mapping.h"
@@ -44,6 +45,11 @@ class Renderer {
 
     // Clears to the clear colour and removes any clip.
     virtual void BeginFrame() = 0;
+    // Used only when keepsFrame(): starts a frame that redraws some areas over the last one
+    // (resets the counters, keeps the pixels), and fills one area with the clear colour (no
+    // blending), leaving the clip unset.
+    virtual void BeginPartialFrame() {}
+    virtual void ClearArea(const PixelRect& /*area*/) {}
     // Triangles (index triples into verts); texture nullptr draws vertex colours only.
     virtual void DrawMesh(const DrawVertex* verts, int vertexCount, const int* indices,
                           int indexCount, Texture* texture) = 0;
@@ -51,6 +57,13 @@ class Renderer {
     virtual void SetClip(const std::optional<PixelRect>& clip) = 0;
     // Shows the frame (a window) or keeps it for capture (headless).
     virtual void Present() = 0;
+    // Shows only the given areas of the frame where the output can (a window surface); the
+    // whole frame otherwise.
+    virtual void PresentAreas(const std::vector<PixelRect>& /*areas*/) { Present(); }
+    // Whether the pixels of a presented frame stay in place for the next one, so that a
+    // frame may redraw only what changed (memory surfaces, software windows; not GPU back
+    // buffers, which are undefined after a swap).
+    virtual bool keepsFrame() const { return false; }
     virtual int outputWidth() const = 0;
     virtual int outputHeight() const = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/rect_transform.h"
 
@@ -99,6 +100,7 @@ void Scene::OnObjectDestroyed(GameObject* obj) {
 void Scene::Update() {
     Scene* previous = CurrentScene();
     CurrentScene() = this;
+    frameRequested_ = false;
     // Components added during this frame get Start and Update from the next frame on.
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -144,6 +146,22 @@ void Scene::Clear() {
     sequences_.clear();
     instances_.clear();
     clearing_ = false;
+}
+
+Scene::Wake Scene::NextWake() const {
+    Wake wake{frameRequested_, std::numeric_limits<double>::infinity()};
+    for (const Timer& t : timers_)
+        if (t.owner) wake.at = std::min(wake.at, t.due);
+    using Kind = Sequence::Wait::Kind;
+    for (const auto& r : sequences_) {
+        if (!r->owner || r->seq.done()) continue;
+        const Sequence::Wait& w = r->seq.CurrentWait();
+        if (w.kind == Kind::Seconds)
+            wake.at = std::min(wake.at, w.until);
+        else
+            wake.everyFrame = true;
+    }
+    return wake;
 }
 
 // ---- timers ----

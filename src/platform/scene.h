@@ -84,6 +84,19 @@ public:
     size_t runningSequences() const;
     size_t pendingTimers() const;
 
+    // When the scene next needs a frame, for a loop that sleeps while nothing happens:
+    // everyFrame while a sequence waits for the next frame or a condition, or something asked
+    // for the next frame during this one (RequestFrame); otherwise the clock time of the
+    // earliest due timer or timed wait (infinity when none).
+    struct Wake {
+        bool everyFrame = false;
+        double at = 0;
+    };
+    Wake NextWake() const;
+    // Asks for another frame after this one: animations that move by frame time call it from
+    // Update while they run. Cleared at the start of every Update.
+    void RequestFrame() { frameRequested_ = true; }
+
     // Used by GameObject.
     void OnComponentAdded(Component* c);
     void OnRootChanged(GameObject* obj, bool isRoot);
@@ -122,6 +135,7 @@ private:
     std::vector<std::unique_ptr<Running>> sequences_;
     TaskId nextTask_ = 1;
     bool clearing_ = false;
+    bool frameRequested_ = false;
 };
 
 }  // namespace brenvik

@@ -202,6 +202,7 @@ void ScrollRect::LateUpdate() {
     if (dt <= 0) return;
     Vector2 offset = CalculateOffset({});
     if (!dragging_ && (offset != Vector2{} || velocity_ != Vector2{})) {
+        scene().RequestFrame();  // gliding or springing back: keep the frames coming
         Vector2 pos = content->anchoredPosition;
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && At(offset, axis) != 0) {

@@ -44,10 +44,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
         return nullptr;
     }
     SDL_Renderer* r = nullptr;
-    if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!software)
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software && !r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Surface* windowSurface = nullptr;
     if (!r) {
         software = true;
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        windowSurface = SDL_GetWindowSurface(window);
+        if (windowSurface) r = SDL_CreateSoftwareRenderer(windowSurface);
     }
     if (!r) {
         if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -58,6 +63,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
     out->window_ = window;
     out->renderer_ = r;
     out->software_ = software;
+    out->windowSurface_ = windowSurface;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return out;
 }
@@ -114,6 +120,33 @@ bool SdlRenderer::ResizeHeadless(int width, int height) {
     return true;
 }
 
+bool SdlRenderer::WindowResized() {
+    if (!windowSurface_) return true;
+    SDL_Surface* ws = SDL_GetWindowSurface(window_);  // remade by SDL at the new size
+    SDL_Renderer* r = ws ? SDL_CreateSoftwareRenderer(ws) : nullptr;
+    if (!r) {
+        Log::Warning(std::string("cannot draw into the resized window: ") + SDL_GetError());
+        return false;
+    }
+    Texture::ForgetRenderer(renderer_);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = r;
+    windowSurface_ = ws;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+std::string SdlRenderer::driverName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+    return info.name;
+}
+
+bool SdlRenderer::vsync() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 int SdlRenderer::outputWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -133,6 +166,21 @@ void SdlRenderer::BeginFrame() {
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::BeginPartialFrame() {
+    ResetCounters();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::ClearArea(const PixelRect& area) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Color c = clearColor();
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect r{area.x, area.y, area.width, area.height};
+    SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -295,10 +343,25 @@ void SdlRenderer::SetClip(const std::optional<PixelRect>& clip) {
 }
 
 void SdlRenderer::Present() {
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
+    if (windowSurface_) {
         SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurface(window_);
+    } else if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+void SdlRenderer::PresentAreas(const std::vector<PixelRect>& areas) {
+    if (!windowSurface_) {
+        Present();
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& a : areas) rects.push_back({a.x, a.y, a.width, a.height});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 Color SdlRenderer::Capture::At(int x, int y) const {

@@ -3,6 +3,10 @@
 // headless runs, a software renderer drawing into an in-memory surface. Every mesh goes
 // through SDL_RenderGeometry, so the headless picture is what the window shows.
 //
+// A software window draws into the window's own surface, which keeps its pixels between
+// frames: a frame may redraw and present only the areas that changed (PresentAreas sends
+// just those to the display). An accelerated window asks for vsync.
+//
 // Create it after SDL_Init(SDL_INIT_VIDEO) (the factories call it when needed). For software
 // rendering under X the factory sets SDL_FRAMEBUFFER_ACCELERATION=0 before making the window,
 // since a broken GL cannot be recovered from once the window exists.
@@ -32,10 +36,14 @@ class SdlRenderer : public Renderer {
     ~SdlRenderer() override;
 
     void BeginFrame() override;
+    void BeginPartialFrame() override;
+    void ClearArea(const PixelRect& area) override;
     void DrawMesh(const DrawVertex* verts, int vertexCount, const int* indices, int indexCount,
                   Texture* texture) override;
     void SetClip(const std::optional<PixelRect>& clip) override;
     void Present() override;
+    void PresentAreas(const std::vector<PixelRect>& areas) override;
+    bool keepsFrame() const override { return surface_ || windowSurface_; }
     int outputWidth() const override;
     int outputHeight() const override;
 
@@ -43,6 +51,13 @@ class SdlRenderer : public Renderer {
     ScreenMapping mapping() const { return {outputWidth(), outputHeight()}; }
     // Headless only: a new surface size (the picture is cleared). False for windows.
     bool ResizeHeadless(int width, int height);
+    // After the window changed size: a software window draws into the window's new surface
+    // (the picture is undefined until the next full frame). False when that fails.
+    bool WindowResized();
+    // What drives the window: "opengl", "software" and the like (SDL's renderer name).
+    std::string driverName() const;
+    // Whether presenting waits for the display's refresh.
+    bool vsync() const;
 
     // Pixels of the frame drawn so far, rows top first, 4 bytes RGBA each; the rectangle is
     // clipped to the output (an empty one reads the whole output). On a window call it before
@@ -73,7 +88,8 @@ class SdlRenderer : public Renderer {
                     bool draw);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Surface* surface_ = nullptr;        // headless target (owned)
+    SDL_Surface* windowSurface_ = nullptr;  // software window target (the window's own)
     bool software_ = false;
     std::vector<float> xy_, uv_;
     std::vector<std::uint8_t> rgba_;

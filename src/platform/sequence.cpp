@@ -63,6 +63,14 @@ bool Sequence::Step(double time, long long frame) {
     return done();
 }
 
+const Sequence::Wait& Sequence::CurrentWait() const {
+    static const Wait none;
+    if (done()) return none;
+    Handle leaf = handle_;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    return leaf.promise().wait;
+}
+
 void WaitForSeconds::await_suspend(Sequence::Handle h) const noexcept {
     auto& w = h.promise().wait;
     w.kind = Sequence::Wait::Kind::Seconds;

@@ -59,6 +59,8 @@ public:
     // Runs the innermost frame if its wait is over (time: the clock's current seconds, frame:
     // the current frame number), unwinding into parents that it finishes. Returns done().
     bool Step(double time, long long frame);
+    // What the innermost running frame waits for (kind None when done).
+    const Wait& CurrentWait() const;
 
     // Awaiting a nested sequence: start it right away; the parent goes on when it finishes.
     // A bool await_suspend (rather than symmetric transfer) keeps deep chains off the stack

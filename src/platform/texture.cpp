@@ -44,6 +44,8 @@ void EnsureImageInit() {
 
 Texture::Texture(SDL_Surface* surface, bool linearFilter)
     : surface_(ToRgba(surface)), linearFilter_(linearFilter) {
+    static std::uint64_t nextUid = 0;
+    uid_ = ++nextUid;
     if (!surface_) surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     LiveTextures().push_back(this);
 }

@@ -38,6 +38,8 @@ class Texture {
     // Replaces the surface (e.g. a grown glyph atlas); implies MarkModified.
     void ReplaceSurface(SDL_Surface* surface);
     std::uint64_t version() const { return version_; }
+    // A number no other texture of the process has had (addresses are reused, this is not).
+    std::uint64_t uid() const { return uid_; }
 
     // The GPU copy for renderer, made or refreshed as needed; nullptr when SDL refuses.
     SDL_Texture* ForRenderer(SDL_Renderer* renderer);
@@ -54,6 +56,7 @@ class Texture {
     SDL_Surface* surface_;
     bool linearFilter_;
     std::uint64_t version_ = 1;
+    std::uint64_t uid_;
     std::vector<Copy> copies_;
 };
 

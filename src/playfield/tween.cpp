@@ -175,6 +175,7 @@ void Tween::SwapEnds() {
 
 void Tween::Update() {
     if (isDestroyed || !timed_) return;
+    scene().RequestFrame();  // moves by the clock: the loop must not sleep while it runs
     const double now = static_cast<double>(scene().clock().NowMs());
     if (now < endTime) {
         Apply(duration > 0 ? static_cast<float>((now - startTime) / duration) : 1.0f);

@@ -243,6 +243,7 @@ void UIAnimation::Stop() {
 
 void UIAnimation::Update() {
     if (!isPlaying && delayLeft_ <= 0) return;
+    scene().RequestFrame();  // moves by frame time: the loop must not sleep while it runs
     // Play() during this frame: the animation starts counting with the next one.
     if (scene().clock().frameCount() == playFrame_) return;
     Advance(scene().clock().deltaTime());
