@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/scaled_copies.h"
 #include "platform/texture.h"
 
 namespace brenvik {
@@ -64,6 +65,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
     out->renderer_ = r;
     out->software_ = software;
     out->windowSurface_ = windowSurface;
+    out->ResetScaledCopies();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return out;
 }
@@ -89,11 +91,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int width, int height,
     out->surface_ = surface;
     out->renderer_ = r;
     out->software_ = true;
+    out->ResetScaledCopies();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return out;
 }
 
+void SdlRenderer::ResetScaledCopies() {
+    scaled_.reset();
+    if (software_) scaled_ = std::make_unique<ScaledCopies>(renderer_);
+}
+
 SdlRenderer::~SdlRenderer() {
+    scaled_.reset();
     if (renderer_) {
         Texture::ForgetRenderer(renderer_);
         SDL_DestroyRenderer(renderer_);
@@ -111,11 +120,13 @@ bool SdlRenderer::ResizeHeadless(int width, int height) {
         SDL_FreeSurface(surface);
         return false;
     }
+    scaled_.reset();
     Texture::ForgetRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     surface_ = surface;
     renderer_ = r;
+    ResetScaledCopies();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -128,10 +139,12 @@ bool SdlRenderer::WindowResized() {
         Log::Warning(std::string("cannot draw into the resized window: ") + SDL_GetError());
         return false;
     }
+    scaled_.reset();
     Texture::ForgetRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
     renderer_ = r;
     windowSurface_ = ws;
+    ResetScaledCopies();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -161,6 +174,7 @@ int SdlRenderer::outputHeight() const {
 
 void SdlRenderer::BeginFrame() {
     ResetCounters();
+    if (scaled_) scaled_->NextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     Color c = clearColor();
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -171,6 +185,7 @@ void SdlRenderer::BeginFrame() {
 
 void SdlRenderer::BeginPartialFrame() {
     ResetCounters();
+    if (scaled_) scaled_->NextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -324,6 +339,13 @@ bool SdlRenderer::DrawAsRect(const DrawVertex* v, const int* six, SDL_Texture* t
     src.h = static_cast<int>(std::lround(br->uv.y * th)) - src.y;
     if (src.w <= 0 || src.h <= 0) return false;
     if (!draw) return true;
+    // Scaled on a software renderer: from a copy at the size on screen (see ScaledCopies).
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    if (scaled_ && (src.w != dw || src.h != dh))
+        if (SDL_Texture* copy = scaled_->Get(*texture, src, dw, dh)) {
+            tex = copy;
+            src = {0, 0, dw, dh};
+        }
     SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(tex, ToByte(c.a));
     SDL_RenderCopyF(renderer_, tex, &src, &dst);

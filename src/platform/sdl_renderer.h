@@ -24,6 +24,8 @@ struct SDL_Texture;
 
 namespace brenvik {
 
+class ScaledCopies;
+
 class SdlRenderer : public Renderer {
   public:
     // A window of width x height pixels; software = SDL's software renderer. nullptr and a
@@ -91,6 +93,9 @@ class SdlRenderer : public Renderer {
     SDL_Surface* surface_ = nullptr;        // headless target (owned)
     SDL_Surface* windowSurface_ = nullptr;  // software window target (the window's own)
     bool software_ = false;
+    // Makes the scaled copies of a software renderer (again, after the renderer changed).
+    void ResetScaledCopies();
+    std::unique_ptr<ScaledCopies> scaled_;  // software only
     std::vector<float> xy_, uv_;
     std::vector<std::uint8_t> rgba_;
     std::vector<int> pending_;
