@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/rect_transform.h"
+#include "platform/utf8.h"
 
 namespace brenvik {
 namespace {
@@ -54,11 +55,11 @@ void ScriptDriver::AddCommand(const std::string& name, Command command) {
 
 void ScriptDriver::AddStateWriter(StateWriter writer) { stateWriters_.push_back(std::move(writer)); }
 
-std::optional<double> ScriptDriver::ParseNumber(const std::string& text) {
+std::optional<double> ScriptDriver::ParseNumber(const std::string& text, double lo, double hi) {
     try {
         size_t used = 0;
         double v = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(v)) return std::nullopt;
+        if (used != text.size() || !(v >= lo && v <= hi)) return std::nullopt;
         return v;
     } catch (...) {
         return std::nullopt;
@@ -77,7 +78,9 @@ std::optional<int> ScriptDriver::ParseInt(const std::string& text) {
 }
 
 std::optional<std::string> ScriptDriver::Tick(double seconds) {
-    if (seconds < 0) return "tick needs a time of 0 or more seconds";
+    if (!(seconds >= 0 && seconds <= kMaxTickSeconds))
+        return "tick needs a time of 0 to " + std::to_string(static_cast<int>(kMaxTickSeconds)) +
+               " seconds";
     const double step = engine_.clock().fixedStep();
     const long long frames = std::llround(seconds / step);
     for (long long i = 0; i < frames && !engine_.quitting(); ++i) {
@@ -130,15 +133,19 @@ std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
 void ScriptDriver::AddBuiltins() {
     AddCommand("tick", [this](const Args& a) -> std::optional<std::string> {
         if (a.size() != 1) return "usage: tick SECONDS";
-        auto s = ParseNumber(a[0]);
-        if (!s) return "tick: not a number: " + a[0];
+        auto s = ParseNumber(a[0], 0, kMaxTickSeconds);
+        if (!s)
+            return "usage: tick SECONDS (a number from 0 to " +
+                   std::to_string(static_cast<int>(kMaxTickSeconds)) + "): " + a[0];
         return Tick(*s);
     });
     auto pointer = [this](void (Engine::*fn)(Vector2), const char* name) {
         return [this, fn, name](const Args& a) -> std::optional<std::string> {
             if (a.size() != 2) return std::string("usage: ") + name + " X Y";
-            auto x = ParseNumber(a[0]), y = ParseNumber(a[1]);
-            if (!x || !y) return std::string(name) + ": not a position";
+            // Far beyond any screen, yet well inside what a float holds.
+            constexpr double kFar = 1e6;
+            auto x = ParseNumber(a[0], -kFar, kFar), y = ParseNumber(a[1], -kFar, kFar);
+            if (!x || !y) return std::string("usage: ") + name + " X Y (pixels, at most 1000000 away)";
             (engine_.*fn)({static_cast<float>(*x), static_cast<float>(*y)});
             return std::nullopt;
         };
@@ -180,7 +187,7 @@ void ScriptDriver::AddBuiltins() {
         return TapButton(a[0]);
     });
     AddCommand("state", [this](const Args&) -> std::optional<std::string> {
-        *out_ << State().dump() << std::endl;
+        *out_ << JsonText(State()) << std::endl;
         return std::nullopt;
     });
     AddCommand("screenshot", [this](const Args& a) -> std::optional<std::string> {
@@ -197,7 +204,7 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::ostream& out) {
     Args words = SplitWords(line);
     if (words.empty()) return true;
     if (quit_) {
-        out << Json{{"error", "the game has quit; ignored: " + words[0]}}.dump() << std::endl;
+        out << JsonText(Json{{"error", "the game has quit; ignored: " + words[0]}}) << std::endl;
         return false;
     }
     auto it = commands_.find(words[0]);
@@ -210,7 +217,7 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::ostream& out) {
         error = it->second(args);
     }
     if (error) {
-        out << Json{{"error", *error}}.dump() << std::endl;
+        out << JsonText(Json{{"error", *error}}) << std::endl;
         return false;
     }
     return true;
@@ -218,7 +225,12 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::ostream& out) {
 
 int ScriptDriver::Run(std::istream& in, std::ostream& out) {
     bool ok = true;
+    bool first = true;
     for (std::string line; std::getline(in, line);) {
+        // A script saved by an editor may start with a byte-order mark or end lines with CR.
+        if (first) line = std::string(Utf8::WithoutByteOrderMark(line));
+        first = false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         ok = Execute(line, out) && ok;
         if (budgetExceeded_) break;
     }

@@ -43,6 +43,8 @@ public:
     // A run stops with an error once this many frames have passed (a hung script fails
     // instead of running for ever).
     void SetFrameBudget(long long frames) { frameBudget_ = frames; }
+    // Longest tick one command may ask for.
+    static constexpr double kMaxTickSeconds = 1e6;
     // Advances whole frames; error text when the budget is exhausted.
     std::optional<std::string> Tick(double seconds);
     bool budgetExceeded() const { return budgetExceeded_; }
@@ -52,8 +54,10 @@ public:
     // not interactable or covered by something else.
     std::optional<std::string> TapButton(const std::string& name);
 
-    // Argument helpers for commands.
-    static std::optional<double> ParseNumber(const std::string& text);
+    // Argument helpers for commands: nullopt for text that is not a whole number, or a number
+    // outside [lo, hi] (so a huge value is a usage error, never a silent overflow).
+    static std::optional<double> ParseNumber(const std::string& text, double lo = -1e9,
+                                             double hi = 1e9);
     static std::optional<int> ParseInt(const std::string& text);
 
 private:

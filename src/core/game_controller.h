@@ -209,8 +209,11 @@ public:
     std::string SaveId() const override { return saveFileName; }
     Json Save() override;
     bool LoadSave();
-    // Applies a saved object; false when a level state in it could not be read (skipped).
+    // Applies a saved object; false (with a log line per problem) when a value in it could not
+    // be read: a wrong type, a level state without an id. Every sound value is kept.
     bool ParseSaveData(const Json& json);
+    // Progress changed: asks the save manager for a (debounced) write.
+    void RequestSave();
 
     // ---- Component hooks ----
     void Update() override;

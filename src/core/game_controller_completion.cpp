@@ -1,6 +1,7 @@
 // Level completion, rewards, progression and unlocking.
 #include <any>
 
+#include "core/coins.h"
 #include "core/game_controller.h"
 #include "core/progression.h"
 
@@ -27,16 +28,16 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
     int extraShown = 0, extraBefore = 0, extraAfter = 0;
     if (!wasCompleted) {
         pointsAwarded = CalculateGamePointsAwardedForLevel(*level);
-        GamePoints += pointsAwarded;
+        GamePoints = AddSaturating(GamePoints, pointsAwarded);
         if (level->categoryInfo && IsCategoryCompleted(*level->categoryInfo)) catNewStart = true;
         coinsAwarded = level->categoryInfo ? level->categoryInfo->coinsAwarded : 0;
         coinsBefore = Coins;
-        Coins += coinsMultiplier * coinsAwarded;
+        Coins = AddSaturating(Coins, 1LL * coinsMultiplier * coinsAwarded);
         coinsAfter = Coins;
         if (extra >= 1) {
             extraShown = extra;
             extraBefore = Coins;
-            Coins += coinsMultiplier * extra;
+            Coins = AddSaturating(Coins, 1LL * coinsMultiplier * extra);
             extraAfter = Coins;
         }
     }
@@ -53,6 +54,7 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
 
     SetNextLevelIndices();
 
+    RequestSave();
     ScheduleCloudSave();
 }
 
@@ -62,7 +64,7 @@ void GameController::Complete_DailyOrSpecial() {
         sendEvent("level finished", SpecialEventValue(specialLvlNumforEvent));
     else
         sendEvent("level finished", "D");
-    Coins += coinsMultiplier * dailyAndSpecialRewerdCoins;
+    Coins = AddSaturating(Coins, 1LL * coinsMultiplier * dailyAndSpecialRewerdCoins);
     Invoke(
         [this] {
             ShowPopup("dailyAndSpecialComplet", PopupValues(11),
@@ -71,6 +73,7 @@ void GameController::Complete_DailyOrSpecial() {
                       });
         },
         0.5);
+    RequestSave();
     ScheduleCloudSave();
 }
 
@@ -150,12 +153,12 @@ void GameController::SetNextLevelIndices() {
 }
 
 void GameController::GiveCoins(int coins, bool applyMultiplier) {
-    Coins += applyMultiplier ? coins * coinsMultiplier : coins;
+    Coins = AddSaturating(Coins, applyMultiplier ? 1LL * coins * coinsMultiplier : coins);
 }
 
 void GameController::RewardDailyBonus() {
     int before = Coins;
-    Coins += dailyRew;
+    Coins = AddSaturating(Coins, dailyRew);
     ShowPopup("DailyRewardPopup", {dailyRew, before, Coins}, {});
     sendEvent("drw", std::to_string(dailyRew));
 }

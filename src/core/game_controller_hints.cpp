@@ -1,4 +1,5 @@
 // The three hints: buying, choosing the letter, revealing it.
+#include "core/coins.h"
 #include "core/game_controller.h"
 #include "core/hint_choice.h"
 
@@ -14,7 +15,7 @@ void GameController::ShowHint() {
         ShowPopup("not_enough_coins", {}, {});
         return;
     }
-    Coins -= CoinCostPerHint();
+    Coins = AddSaturating(Coins, -1LL * CoinCostPerHint());
     if (coinCounter) coinCounter->SetCoinsText(Coins);
     ShowLetterForHint(*hold, *pick->word, pick->letterIndex);
     PlaySound("hint-used");
@@ -33,7 +34,7 @@ void GameController::ShowMultiHint() {
         ShowPopup("not_enough_coins", {}, {});
         return;
     }
-    Coins -= CoinCostPerMultiHint();
+    Coins = AddSaturating(Coins, -1LL * CoinCostPerMultiHint());
     if (coinCounter) coinCounter->SetCoinsText(Coins);
     ShowMultiHint(*hold, numToShowForMultiHint);
     PlaySound("hint-used");
@@ -124,6 +125,7 @@ void GameController::ShowLetterForHint(ActiveLevel& level, const WordData& w, in
     }
     if (board) board->ShowLetterForHint(w, letterIndex);
     OpenShareStepIfComplete(level);
+    RequestSave();
 }
 
 void GameController::ShowLetterForTargetHint(const WordData& wordData, int letterIndex) {
@@ -135,7 +137,7 @@ void GameController::ShowLetterForTargetHint(const WordData& wordData, int lette
         EndPlayerSelectingHint();
         return;
     }
-    Coins -= CoinCostPerTargetHint();
+    Coins = AddSaturating(Coins, -1LL * CoinCostPerTargetHint());
     if (coinCounter) coinCounter->SetCoinsText(Coins);
     EndPlayerSelectingHint();
     ShowLetterForHint(*hold, wordData, letterIndex);

@@ -1,5 +1,6 @@
 // Judging released words and recording found words.
 #include "core/game_controller.h"
+#include "core/save_manager.h"
 #include "platform/game_object.h"
 
 namespace brenvik {
@@ -69,6 +70,7 @@ RevealOutcome GameController::FoundWord(ActiveLevel& level, const WordData& leve
     ShowWordsOnBoard(level, out.completedCrossings);
     ShowWordOnBoard(level, levelWordData);
     OpenShareStepIfComplete(level);
+    RequestSave();
     return out;
 }
 
@@ -76,6 +78,11 @@ void GameController::FoundExtraWord(ActiveLevel& level, const std::string& word)
     RecordExtraWord(*level.levelSaveData, word);
     SetActive(MeaningButton, true);
     if (extraWords) extraWords->SetNumExtraWordsFound(level.levelSaveData->extraWords);
+    RequestSave();
+}
+
+void GameController::RequestSave() {
+    if (SaveManager* sm = SaveManager::Instance()) sm->RequestSave();
 }
 
 void GameController::ShowWordOnBoard(ActiveLevel& level, const WordData& levelWordData) {

@@ -1,6 +1,8 @@
 // The game controller's record in the save file, and the one-time legacy import.
+#include <climits>
 #include <system_error>
 
+#include "core/coins.h"
 #include "core/copy_aside.h"
 #include "core/game_controller.h"
 #include "core/json_writer.h"
@@ -71,35 +73,63 @@ bool GameController::LoadSave() {
     if (!sm) return false;
     std::optional<Json> mine = sm->LoadSave(*this);
     if (!mine) return false;
-    if (!ParseSaveData(*mine)) sm->KeepCopyAside("a level state cannot be read");
+    if (!ParseSaveData(*mine)) sm->KeepCopyAside("part of it cannot be read");
     return true;
 }
 
 bool GameController::ParseSaveData(const Json& json) {
-    bool whole = true;
-    GamePoints = static_cast<int>(JsonReader::Int(json, "game_points"));
-    NumLevelsTillAdShows = static_cast<int>(JsonReader::Int(json, "num_levels_till_ad_shown"));
-    Coins = static_cast<int>(JsonReader::Int(json, "coins"));
+    std::vector<std::string> problems;
+    if (!json.is_object()) problems.push_back("the record is not an object");
+    // A total that is there must be a whole number in range; a bad one keeps its default.
+    auto total = [&](const char* key, int& field, int min) {
+        field = 0;
+        const Json* v = JsonReader::Find(json, key);
+        if (!v) return;
+        std::optional<int> n = JsonReader::IntValue(*v);
+        if (!n || *n < min)
+            problems.push_back(std::string("\"") + key + "\" is not a number from " +
+                               std::to_string(min));
+        else
+            field = *n;
+    };
+    total("game_points", GamePoints, 0);
+    total("num_levels_till_ad_shown", NumLevelsTillAdShows, INT_MIN);
+    total("coins", Coins, 0);
     sendEvent("app opened", std::to_string(Coins) + "|" + AppPaths::AppVersion());
 
+    if (const Json* levels = JsonReader::Find(json, "levels"); levels && !levels->is_array())
+        problems.push_back("\"levels\" is not an array");
     for (const Json& element : JsonReader::Arr(json, "levels")) {
-        std::string id = JsonReader::Str(element, "id");
-        std::shared_ptr<LevelSaveData> state;
-        try {
-            state = std::make_shared<LevelSaveData>(JsonReader::Obj(element, "data"));
-        } catch (const SaveFormatError& e) {
-            // One broken level state must not cost the rest; the caller keeps a copy of the file.
-            Log::Error("save file: level '" + id + "' cannot be read: " + e.what());
-            whole = false;
+        const Json* idValue = JsonReader::Find(element, "id");
+        if (!idValue || !idValue->is_string() || idValue->get<std::string>().empty()) {
+            // Without an id a state belongs to no level (and all such would collapse into one).
+            problems.push_back("a level state without an id");
             continue;
         }
+        std::string id = idValue->get<std::string>();
+        const Json* data = JsonReader::Find(element, "data");
+        if (data && !data->is_object()) {
+            problems.push_back("level '" + id + "': \"data\" is not an object");
+            continue;
+        }
+        std::shared_ptr<LevelSaveData> state;
+        LevelSaveData::Problems stateProblems;
+        try {
+            state = std::make_shared<LevelSaveData>(JsonReader::Obj(element, "data"), &stateProblems);
+        } catch (const SaveFormatError& e) {
+            // One broken level state must not cost the rest; the caller keeps a copy of the file.
+            problems.push_back("level '" + id + "': " + e.what());
+            continue;
+        }
+        for (const std::string& p : stateProblems) problems.push_back("level '" + id + "': " + p);
         for (const std::string& word : state->foundWords) {
             const ExtWordData* entry = dictionary_.Find(word);
             listToshow(word, entry ? entry->meaning : std::string());
         }
         levelSaveDatas.Set(id, std::move(state));
     }
-    return whole;
+    for (const std::string& p : problems) Log::Error("save file: " + p);
+    return problems.empty();
 }
 
 }  // namespace brenvik

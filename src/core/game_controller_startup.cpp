@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
+#include "core/coins.h"
 #include "core/game_controller.h"
 #include "core/save_manager.h"
 #include "platform/game_object.h"
@@ -76,7 +77,7 @@ void GameController::OnAwake() {
     CreateCategoryLevelDatas();
     CreateWordAndMeaningDatas();
 
-    if (!LoadSave()) Coins = coinsToStart;
+    if (!LoadSave()) Coins = ClampTotal(coinsToStart);
     if (coinCounter) coinCounter->SetCoinsText(Coins);
     SetNextLevelIndices();
 

@@ -2,8 +2,6 @@
 
 namespace brenvik {
 
-std::string ConvertToJsonString(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string ConvertToJsonString(const Json& value) { return JsonText(value); }
 
 }  // namespace brenvik

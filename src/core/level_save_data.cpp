@@ -27,7 +27,7 @@ void HintIndices::Set(const std::string& word, std::vector<bool> flags) {
 
 LevelSaveData::LevelSaveData(LevelData& levelData) { Initialize(levelData); }
 
-LevelSaveData::LevelSaveData(const Json& node) { LoadSave(node); }
+LevelSaveData::LevelSaveData(const Json& node, Problems* problems) { LoadSave(node, problems); }
 
 void LevelSaveData::Initialize(LevelData& levelData) {
     InitializeHintIndices(levelData);
@@ -95,28 +95,69 @@ Json LevelSaveData::Save() const { return SaveWith(completed); }
 
 Json LevelSaveData::SaveManual() const { return SaveWith(true); }
 
-void LevelSaveData::LoadSave(const Json& node) {
+void LevelSaveData::LoadSave(const Json& node, Problems* problems) {
+    auto wrong = [&](const std::string& what) {
+        if (problems) problems->push_back(what);
+    };
+    // A key that is present must hold the type it is read as; absent keys read as defaults.
+    auto present = [&](const char* key, bool (Json::*is)() const noexcept) {
+        const Json* v = JsonReader::Find(node, key);
+        if (v && !(v->*is)()) wrong(std::string("\"") + key + "\" has the wrong type");
+    };
+    if (!node.is_object()) wrong("the level state is not an object");
+    present("found_words", &Json::is_array);
+    present("hint_indices", &Json::is_array);
+    present("character_grid", &Json::is_array);
+    present("completed", &Json::is_boolean);
+
     foundWords.clear();
-    for (const Json& w : JsonReader::Arr(node, "found_words"))
-        foundWords.push_back(JsonReader::AsStr(w));
+    for (const Json& w : JsonReader::Arr(node, "found_words")) {
+        if (w.is_string())
+            foundWords.push_back(w.get<std::string>());
+        else
+            wrong("a found word that is not text");
+    }
     foundWordsCountCheck = static_cast<int>(foundWords.size());
 
     hintIndicesUsed.clear();
     for (const Json& e : JsonReader::Arr(node, "hint_indices")) {
+        const Json* key = JsonReader::Find(e, "key");
+        const Json* value = JsonReader::Find(e, "value");
+        if (!key || !key->is_string() || (value && !value->is_array())) {
+            wrong("a hint entry without a word key or flag list");
+            continue;
+        }
         std::vector<bool> flags;
-        for (const Json& f : JsonReader::Arr(e, "value")) flags.push_back(JsonReader::AsBool(f));
-        hintIndicesUsed.Set(JsonReader::Str(e, "key"), std::move(flags));
+        for (const Json& f : JsonReader::Arr(e, "value")) {
+            if (!f.is_boolean()) wrong("a hint flag that is not true or false");
+            flags.push_back(JsonReader::AsBool(f));
+        }
+        hintIndicesUsed.Set(key->get<std::string>(), std::move(flags));
     }
 
     characterGrid.clear();
     for (const Json& row : JsonReader::Arr(node, "character_grid")) {
         if (!row.is_array()) throw SaveFormatError("character_grid holds a row that is not an array");
         auto& cells = characterGrid.emplace_back();
-        for (const Json& c : row) cells.push_back(static_cast<char16_t>(JsonReader::AsInt(c)));
+        for (const Json& c : row) {
+            std::optional<int> code = JsonReader::IntValue(c);
+            if (!code || *code < 0 || *code > 0xFFFF) {
+                wrong("a grid cell that is not a character code");
+                code = kNoCell;
+            }
+            cells.push_back(static_cast<char16_t>(*code));
+        }
     }
 
     completed = JsonReader::Bool(node, "completed");
-    extraWords = static_cast<int>(JsonReader::Int(node, "extra_words"));
+    extraWords = 0;
+    if (const Json* v = JsonReader::Find(node, "extra_words")) {
+        std::optional<int> n = JsonReader::IntValue(*v);
+        if (n && *n >= 0)
+            extraWords = *n;
+        else
+            wrong("\"extra_words\" is not a count");
+    }
 }
 
 }  // namespace brenvik

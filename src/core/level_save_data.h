@@ -41,9 +41,12 @@ public:
     static constexpr char16_t kNoCell = 0;
     static constexpr char16_t kHidden = u' ';
 
+    // What could not be read from a saved state, one line per value.
+    using Problems = std::vector<std::string>;
+
     explicit LevelSaveData(LevelData& levelData);
     // Reads a saved state; throws SaveFormatError on a malformed grid.
-    explicit LevelSaveData(const Json& node);
+    explicit LevelSaveData(const Json& node, Problems* problems = nullptr);
 
     void Initialize(LevelData& levelData);
     // Empties the progress for a replay; completed keeps its value.
@@ -51,8 +54,9 @@ public:
     Json Save() const;
     // As Save, with "completed" forced to true.
     Json SaveManual() const;
-    // Replaces this state with a saved one; throws SaveFormatError on a malformed grid.
-    void LoadSave(const Json& node);
+    // Replaces this state with a saved one; throws SaveFormatError on a malformed grid. A value
+    // of the wrong type is left out (its default stays) and named in *problems when given.
+    void LoadSave(const Json& node, Problems* problems = nullptr);
 
     bool HasFoundWord(const std::string& word) const;
     // (r, c) is a cell of characterGrid (rows may differ in length in a saved grid).

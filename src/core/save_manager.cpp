@@ -11,7 +11,10 @@
 namespace brenvik {
 
 SaveManager::SaveManager(std::filesystem::path dataFolder)
-    : dataFolder_(dataFolder.empty() ? AppPaths::DataFolder() : std::move(dataFolder)) {}
+    : dataFolder_(dataFolder.empty() ? AppPaths::DataFolder() : std::move(dataFolder)) {
+    // A run killed during a write leaves its temporary file; nothing will ever finish it.
+    RemoveStaleTemporaryFiles(dataFolder_);
+}
 
 std::filesystem::path SaveManager::SaveFilePath() const { return dataFolder_ / "save.json"; }
 
@@ -32,12 +35,16 @@ void SaveManager::Unregister(ISaveable* saveable) {
 }
 
 bool SaveManager::Save() {
+    if (saveTask_) {
+        CancelInvoke(saveTask_);
+        saveTask_ = 0;
+    }
+    lastWriteTime_ = scene().clock().time();
     // A write before any load request (the legacy import) must still see the file: to keep the
     // records it holds and to move it aside when it cannot be read.
     ReadDocument();
     if (mustNotOverwrite_) {
-        Log::Error(SaveFilePath().string() +
-                   ": not saving over a save file that could not be read nor moved aside");
+        ReportSaveFailure("the save file there could not be read nor kept aside");
         return false;
     }
     Json doc = Json::object();
@@ -46,7 +53,38 @@ bool SaveManager::Save() {
     if (loadedSave && loadedSave->is_object())
         for (auto it = loadedSave->begin(); it != loadedSave->end(); ++it)
             if (!doc.contains(it.key())) doc[it.key()] = it.value();
-    return WriteFileAtomic(SaveFilePath(), ConvertToJsonString(doc));
+    std::string why;
+    if (!WriteFileAtomic(SaveFilePath(), ConvertToJsonString(doc), &why)) {
+        ReportSaveFailure(why);
+        return false;
+    }
+    ++writeCount_;
+    if (!lastSaveError_.empty()) Log::Info(SaveFilePath().string() + ": progress saved again");
+    lastSaveError_.clear();
+    return true;
+}
+
+void SaveManager::ReportSaveFailure(const std::string& why) {
+    Log::Error("progress could not be saved: " + why + " (" + SaveFilePath().string() +
+               "); trying again at the next save");
+    bool first = lastSaveError_.empty();
+    lastSaveError_ = why;
+    if (first) OnSaveFailed.Invoke("Progress could not be saved: " + why);
+}
+
+void SaveManager::RequestSave() {
+    if (saveTask_) return;  // the pending write will carry this change too
+    double wait = lastWriteTime_ + kSaveInterval - scene().clock().time();
+    if (wait <= 0) {
+        Save();
+        return;
+    }
+    saveTask_ = Invoke(
+        [this] {
+            saveTask_ = 0;
+            Save();
+        },
+        wait);
 }
 
 std::optional<Json> SaveManager::LoadSave(const ISaveable& saveable) {
@@ -84,6 +122,12 @@ bool SaveManager::LoadSave(std::optional<Json>& json) {
     json = JsonReader::Parse(*text, &error);
     if (!json) {
         MoveFileAside("not valid JSON: " + error);
+        return false;
+    }
+    if (!json->is_object()) {
+        // An array or a bare value holds no records; it is kept like any unreadable file.
+        json.reset();
+        MoveFileAside("not a JSON object");
         return false;
     }
     return true;

@@ -2,13 +2,16 @@
 // The save file: one JSON object holding each registered saveable's object under its SaveId,
 // in registration order, followed by the records of saveables not registered in this run as
 // they were read. Written when the app is paused and when the save manager is destroyed (the
-// app ends), always atomically; read once, on the first load request or the first write.
+// app ends), when progress asks for it (RequestSave: at most one write per kSaveInterval), and
+// by whoever must save at once (Save: the screen manager on every screen change); always
+// atomically. Read once, on the first load request or the first write.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/saveable.h"
+#include "platform/event.h"
 #include "platform/json_reader.h"
 #include "platform/singleton_component.h"
 
@@ -30,7 +33,22 @@ public:
     // Writes the document, reading the file first if no load request has yet (an unreadable
     // file is moved aside then). False when the file could not be written (the old one is
     // kept), or when an unreadable save file could not be kept aside and would be overwritten.
+    // A failure is logged with its reason and the path, raises OnSaveFailed once until a
+    // save succeeds again, and is tried again by the next save.
     bool Save();
+    // Asks for a save after progress changed (a found word, a hint, a completed level): written
+    // at once when the last write is kSaveInterval old, otherwise when it becomes so. Requests
+    // in between share that one write.
+    void RequestSave();
+    static constexpr double kSaveInterval = 2.0;
+    bool savePending() const { return saveTask_ != 0; }
+
+    // Raised with a short text for the player when progress could not be saved.
+    Event<const std::string&> OnSaveFailed;
+    // Why the last save failed; empty after a save that worked.
+    const std::string& lastSaveError() const { return lastSaveError_; }
+    // Number of documents written this run.
+    int writeCount() const { return writeCount_; }
 
     std::optional<Json> LoadSave(const ISaveable& saveable);
     // The document's member saveId; nullopt without a readable document or such a member.
@@ -55,6 +73,7 @@ protected:
 private:
     // Reads the document once; false (and tried again next time) when there is none.
     bool ReadDocument();
+    void ReportSaveFailure(const std::string& why);
     // Moves an unreadable save file out of the way. Once per run.
     void MoveFileAside(const std::string& reason);
 
@@ -69,6 +88,10 @@ private:
     bool readDone_ = false;
     bool keptAsideThisRun_ = false;
     bool mustNotOverwrite_ = false;  // an unreadable file is still in place, with no copy
+    double lastWriteTime_ = -1e9;    // game time of the last write attempt
+    TaskId saveTask_ = 0;            // the pending debounced write, if any
+    std::string lastSaveError_;
+    int writeCount_ = 0;
     std::vector<std::filesystem::path> keptAside_;
 };
 

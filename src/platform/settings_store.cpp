@@ -42,7 +42,7 @@ void SettingsStore::Save() const {
     if (!writable_) return;
     Json doc = Json::object();
     for (auto& [k, v] : values_) doc[k] = v;
-    WriteFileAtomic(file_, doc.dump(1));
+    WriteFileAtomic(file_, JsonText(doc, 1));
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) const {
