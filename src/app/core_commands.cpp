@@ -104,8 +104,12 @@ void RegisterCoreCommands(ScriptDriver& driver) {
             meanings.push_back(Json::array({e.word, e.meaning}));
         state["meanings"] = std::move(meanings);
         Json events = Json::array();
+        // What happened since the last `state`: the list is handed over, so it never grows
+        // over a long run.
         for (const auto& [name, value] : gc->eventOutbox) events.push_back(Json::array({name, value}));
+        gc->eventOutbox.clear();
         state["events"] = std::move(events);
+        if (SaveManager* sm = SaveManager::Instance()) state["saveError"] = sm->lastSaveError();
         state["level"] = LevelState(*gc);
     });
 }

@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/coin_controller.h"
+#include "playfield/save_failure_notice.h"
 #include "playfield/extra_words.h"
 #include "playfield/keyboard_play.h"
 #include "playfield/letter_wheel.h"
@@ -147,6 +148,16 @@ void BuildGameScene(Scene& scene) {
     Ui::MakePanel(tooShort, kNotice, 65).raycastTarget = false;
     Ui::MakeText(tooShort, "Text", "Bonus words need 3 letters", 42, Color::White());
     tooShort.SetActive(false);
+    // Told once when progress cannot be written (a full or read-only disk).
+    GameObject& saveFailed = Ui::MakeRect(gameArea, "SaveFailedNotice", {0.5f, 1}, {0, -200}, {960, 120});
+    Ui::MakePanel(saveFailed, kNotice, 40).raycastTarget = false;
+    auto& saveNotice = gameArea.AddComponent<SaveFailureNotice>();
+    saveNotice.panel = &saveFailed;
+    saveNotice.label = &Ui::MakeText(saveFailed, "Text", "", 34, Color::White());
+    saveNotice.label->resizeTextForBestFit = true;
+    saveNotice.label->resizeTextMinSize = 20;
+    saveNotice.label->resizeTextMaxSize = 34;
+    saveFailed.SetActive(false);
 
     // The wheel in the lower part, its buttons beside it.
     GameObject& wheelArea = Ui::MakeRect(gameArea, "WheelArea", {0.5f, 0}, {0, 410}, {520, 520});
@@ -263,6 +274,8 @@ void RegisterGameSceneCommands(ScriptDriver& driver) {
         if (auto* panel = Scene::Current() ? Scene::Current()->FindObjectOfType<meaningScrollScript>(true) : nullptr)
             state["meaningPanel"] = panel->scrollPanel && panel->scrollPanel->activeSelf() ? panel->RowTexts()
                                                                                           : std::vector<std::string>{};
+        if (auto* notice = Scene::Current() ? Scene::Current()->FindObjectOfType<SaveFailureNotice>() : nullptr)
+            state["saveNotice"] = notice->Shown();
     });
 }
 

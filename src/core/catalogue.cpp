@@ -1,25 +1,60 @@
 #include "core/catalogue.h"
 
+#include <unordered_map>
+
 #include "platform/log.h"
 
 namespace brenvik {
 namespace {
 
-std::vector<PackInfo> ParsePacks(const Json& arr) {
+using Problems = std::vector<std::string>;
+
+void Note(Problems* problems, std::string what) {
+    if (problems) problems->push_back(std::move(what));
+}
+
+// The array under key; a key that is there with another type is a problem.
+const Json& ArrayOf(const Json& node, const char* key, const std::string& where, Problems* problems) {
+    if (const Json* v = JsonReader::Find(node, key); v && !v->is_array())
+        Note(problems, where + ": \"" + key + "\" is not an array");
+    return JsonReader::Arr(node, key);
+}
+
+std::vector<PackInfo> ParsePacks(const Json& arr, const std::string& listName, Problems* problems) {
     std::vector<PackInfo> packs;
     for (const Json& p : arr) {
+        std::string where = listName + " " + std::to_string(packs.size() + 1);
+        if (!p.is_object()) {
+            Note(problems, where + " is not an object; left out");
+            continue;
+        }
         PackInfo pack;
         pack.packName = JsonReader::Str(p, "packName");
         std::string color = JsonReader::Str(p, "color");
         pack.color = color.empty() ? Color::White() : Color::FromHex(color.c_str());
         pack.background = JsonReader::Str(p, "background");
-        for (const Json& c : JsonReader::Arr(p, "categories")) {
+        for (const Json& c : ArrayOf(p, "categories", where, problems)) {
+            std::string catWhere = where + " category " + std::to_string(pack.categoryInfos.size() + 1);
+            if (!c.is_object()) {
+                Note(problems, catWhere + " is not an object; left out");
+                continue;
+            }
             CategoryInfo cat;
             cat.displayName = JsonReader::Str(c, "displayName");
-            cat.coinsAwarded = static_cast<int>(JsonReader::Int(c, "coinsAwarded"));
+            if (const Json* coins = JsonReader::Find(c, "coinsAwarded")) {
+                std::optional<int> n = JsonReader::IntValue(*coins);
+                if (n && *n >= 0)
+                    cat.coinsAwarded = *n;
+                else
+                    Note(problems, catWhere + ": \"coinsAwarded\" is not a count of coins; 0 used");
+            }
             cat.background = JsonReader::Str(c, "background");
-            for (const Json& f : JsonReader::Arr(c, "levelFiles"))
-                cat.levelFiles.push_back(JsonReader::AsStr(f));
+            for (const Json& f : ArrayOf(c, "levelFiles", catWhere, problems)) {
+                if (f.is_string() && !f.get<std::string>().empty())
+                    cat.levelFiles.push_back(f.get<std::string>());
+                else
+                    Note(problems, catWhere + ": a level file entry that is not a path; left out");
+            }
             pack.categoryInfos.push_back(std::move(cat));
         }
         packs.push_back(std::move(pack));
@@ -27,23 +62,22 @@ std::vector<PackInfo> ParsePacks(const Json& arr) {
     return packs;
 }
 
-// A cheap validity check that builds no document: the level stays unparsed until used.
-bool IsJsonObjectText(const std::string& text) {
-    size_t i = text.find_first_not_of(" \t\r\n");
-    if (i == std::string::npos || text[i] != '{') return false;
-    return Json::accept(text);
-}
-
 }  // namespace
 
-CatalogueConfig ParseCatalogueConfig(const Json& root) {
+CatalogueConfig ParseCatalogueConfig(const Json& root, Problems* problems) {
     CatalogueConfig config;
-    config.packInfos = ParsePacks(JsonReader::Arr(root, "packs"));
-    config.specialpackInfos = ParsePacks(JsonReader::Arr(root, "specialPacks"));
-    for (const Json& d : JsonReader::Arr(root, "dictionary")) {
+    if (!root.is_object()) Note(problems, "the catalogue is not a JSON object");
+    config.packInfos = ParsePacks(ArrayOf(root, "packs", "catalogue", problems), "pack", problems);
+    config.specialpackInfos =
+        ParsePacks(ArrayOf(root, "specialPacks", "catalogue", problems), "special pack", problems);
+    for (const Json& d : ArrayOf(root, "dictionary", "catalogue", problems)) {
         ExtraFileArr file;
         file.letterTxt = JsonReader::Str(d, "letterTxt");
         file.fileRef = JsonReader::Str(d, "file");
+        if (file.letterTxt.empty() || file.fileRef.empty()) {
+            Note(problems, "a dictionary entry without \"letterTxt\" and \"file\"; left out");
+            continue;
+        }
         config.ExtraWordFileArr.push_back(std::move(file));
     }
     return config;
@@ -63,10 +97,14 @@ std::optional<CatalogueConfig> LoadCatalogueConfig(const AssetRoots& roots) {
                    (error.empty() ? std::string("not a JSON object") : error));
         return std::nullopt;
     }
-    return ParseCatalogueConfig(*root);
+    std::vector<std::string> problems;
+    CatalogueConfig config = ParseCatalogueConfig(*root, &problems);
+    for (const std::string& p : problems) Log::Error(path->string() + ": " + p);
+    return config;
 }
 
 void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read) {
+    std::unordered_map<std::string, std::string> fileOfId;  // level id -> the file that has it
     int g = 1;
     for (size_t i = 0; i < packInfos.size(); ++i) {
         int p = 1;
@@ -81,8 +119,22 @@ void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileR
                                cat.displayName + "'");
                     continue;
                 }
-                if (!IsJsonObjectText(*text)) {
-                    Log::Error(file + ": level file is not a JSON object; left out of '" +
+                LevelData probe(*text);
+                probe.sourcePath = file;
+                probe.ParseLevelFile();  // logs a file it cannot read at all itself
+                if (!probe.ContentErrors().empty()) {
+                    if (!probe.ParseError().empty()) continue;
+                    std::string why;
+                    for (const std::string& e : probe.ContentErrors())
+                        why += (why.empty() ? "" : "; ") + e;
+                    Log::Error(file + ": level cannot be played (" + why + "); left out of '" +
+                               cat.displayName + "'");
+                    continue;
+                }
+                auto [seen, fresh] = fileOfId.emplace(probe.Id(), file);
+                if (!fresh) {
+                    Log::Error(file + ": level id '" + probe.Id() + "' is already the id of " +
+                               seen->second + " (they would share progress); left out of '" +
                                cat.displayName + "'");
                     continue;
                 }
@@ -108,6 +160,7 @@ void CreateWordAndMeaningDatas(std::vector<ExtraFileArr>& files, const AssetRoot
         if (!text) Log::Error(file.fileRef + ": dictionary file missing or unreadable");
         file.wordDatas.clear();
         file.wordDatas.emplace_back(text ? std::move(*text) : std::string());
+        file.wordDatas.front().sourcePath = file.fileRef;
         file.wordDatas.front().Parse();
     }
 }

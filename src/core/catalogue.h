@@ -19,8 +19,11 @@ struct CatalogueConfig {
     std::vector<ExtraFileArr> ExtraWordFileArr;
 };
 
-// Reads "packs", "specialPacks" and "dictionary" of a catalogue document.
-CatalogueConfig ParseCatalogueConfig(const Json& root);
+// Reads "packs", "specialPacks" and "dictionary" of a catalogue document. Parts of the wrong
+// shape (a pack that is not an object, "levelFiles" that is not an array of texts, a negative
+// or non-numeric "coinsAwarded", a dictionary entry without a one-letter "letterTxt" and a
+// "file") are left out and named in *problems when given.
+CatalogueConfig ParseCatalogueConfig(const Json& root, std::vector<std::string>* problems = nullptr);
 // Reads <root>/catalogue.json from the first asset folder holding it; nullopt (and a log line)
 // when it is missing or not a JSON object.
 std::optional<CatalogueConfig> LoadCatalogueConfig(const AssetRoots& roots);
@@ -29,8 +32,10 @@ std::optional<CatalogueConfig> LoadCatalogueConfig(const AssetRoots& roots);
 using LevelFileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 // Fills every category's LevelDatas from its levelFiles and numbers them. A file that cannot
-// be read or is not a JSON object is logged with its path and left out, so the levels around
-// it number and play on as if it were not listed. Files are checked, not parsed into levels.
+// be read, or whose level cannot be played (LevelData::ContentErrors), or whose id an earlier
+// level already has (they would share progress), is logged with its path and left out, so the
+// levels around it number and play on as if it were not listed. Each file is checked with a
+// throw-away parse; the catalogue's entries stay unparsed until used.
 void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read);
 
 // Reads every dictionary file into its wordDatas and builds its index. A missing file is

@@ -1,6 +1,8 @@
 #include "core/dictionary.h"
 
 #include "core/level_data.h"
+#include "platform/log.h"
+#include "platform/utf8.h"
 
 namespace brenvik {
 namespace {
@@ -18,14 +20,27 @@ std::string CleanText(std::string_view text) {
     return ToLower(s.substr(b, e - b));
 }
 
-std::vector<ExtWordData> ParseDictionaryText(std::string_view text) {
+std::vector<ExtWordData> ParseDictionaryText(std::string_view text, const std::string& sourcePath) {
+    text = Utf8::WithoutByteOrderMark(text);
     std::vector<ExtWordData> out;
     size_t start = 0;
+    int lineNumber = 0;
     while (true) {
         size_t lf = text.find('\n', start);
         if (lf == std::string_view::npos) break;  // the piece after the last line feed
         std::string line = CleanText(text.substr(start, lf - start));
         start = lf + 1;
+        ++lineNumber;
+        if (!Utf8::IsValid(line)) {
+            std::string where = sourcePath + ":" + std::to_string(lineNumber);
+            size_t bar = line.find('|');
+            if (!Utf8::IsValid(line.substr(0, bar))) {
+                Log::Warning(where + ": the word is not UTF-8 text; line skipped");
+                continue;
+            }
+            Log::Warning(where + ": the meaning is not UTF-8 text; bad bytes replaced");
+            line = Utf8::Repaired(line);
+        }
         size_t bar = line.find('|');
         ExtWordData entry;
         if (bar == std::string::npos) {
@@ -44,7 +59,7 @@ std::vector<ExtWordData> ParseDictionaryText(std::string_view text) {
 void wordNMean::Parse() {
     if (isLoaded) return;
     isLoaded = true;
-    words = ParseDictionaryText(levelFileContents);
+    words = ParseDictionaryText(levelFileContents, sourcePath.empty() ? "dictionary file" : sourcePath);
     index_.clear();
     index_.reserve(words.size());
     // Entries are lower case already; emplace keeps the first of repeated words.

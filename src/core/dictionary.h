@@ -31,6 +31,8 @@ public:
 
     std::string levelFileContents;
     bool isLoaded = false;
+    // Where the text came from, for log lines only.
+    std::string sourcePath;
 
 private:
     std::vector<ExtWordData> words;
@@ -43,8 +45,11 @@ std::string CleanText(std::string_view text);
 
 // Splits dictionary text into entries: lines end at a line feed (text after the last one is
 // ignored); each line loses carriage returns, surrounding white space and upper case, then
-// splits at '|' into word and meaning.
-std::vector<ExtWordData> ParseDictionaryText(std::string_view text);
+// splits at '|' into word and meaning. A leading byte-order mark is skipped. A line whose word
+// is not UTF-8 is skipped and a meaning that is not is repaired (bad bytes become U+FFFD);
+// each such line is logged with sourcePath and its line number.
+std::vector<ExtWordData> ParseDictionaryText(std::string_view text,
+                                             const std::string& sourcePath = "dictionary file");
 
 struct ExtraFileArr {
     // The first letter of every word in the file, in the wheel's letter case.

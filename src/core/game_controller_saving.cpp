@@ -4,6 +4,7 @@
 
 #include "core/coins.h"
 #include "core/copy_aside.h"
+#include "core/game_config.h"
 #include "core/game_controller.h"
 #include "core/json_writer.h"
 #include "core/save_manager.h"
@@ -48,7 +49,10 @@ bool GameController::LoadSave() {
     std::error_code ec;
     bool isSaveFile = legacy.lexically_normal() == saveFile.lexically_normal() ||
                       std::filesystem::equivalent(legacy, saveFile, ec);
-    if (!isSaveFile && std::filesystem::exists(legacy, ec)) {
+    // Only a plain name stays inside the data folder and off the game's other files.
+    bool plainName = GameConfig::IsPlainSaveFileName(saveFileName);
+    if (!plainName) Log::Error("saveFileName '" + saveFileName + "' is not a plain file name; no legacy save is imported");
+    if (plainName && !isSaveFile && std::filesystem::exists(legacy, ec)) {
         std::optional<std::string> text = ReadFile(legacy);
         std::string error;
         std::optional<Json> json = text ? JsonReader::Parse(*text, &error) : std::nullopt;
@@ -73,6 +77,11 @@ bool GameController::LoadSave() {
     if (!sm) return false;
     std::optional<Json> mine = sm->LoadSave(*this);
     if (!mine) return false;
+    if (!mine->is_object()) {
+        // A record of the wrong type holds nothing to apply: a new player, with a copy kept.
+        sm->KeepCopyAside("the record '" + SaveId() + "' is not an object");
+        return false;
+    }
     if (!ParseSaveData(*mine)) sm->KeepCopyAside("part of it cannot be read");
     return true;
 }

@@ -125,6 +125,12 @@ void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo, 
 
 void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo,
                                 LevelData& levelData) {
+    if (!levelData.ContentErrors().empty()) {
+        // Catalogue levels were checked at start-up; a level from elsewhere is checked here.
+        Log::Error((levelData.sourcePath.empty() ? std::string("level") : levelData.sourcePath) +
+                   ": cannot be played: " + levelData.ContentErrors().front());
+        return;
+    }
     auto level = std::make_shared<ActiveLevel>();
     level->packInfo = &packInfo;
     level->categoryInfo = &categoryInfo;
@@ -145,6 +151,11 @@ void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo,
 void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpecOrDaily*/,
                                 bool special, bool puzzle, int splLvlNum) {
     if (!level || !level->levelData || !level->levelSaveData) return;
+    if (!level->levelData->ContentErrors().empty()) {
+        Log::Error("level '" + level->levelData->Id() + "' cannot be played: " +
+                   level->levelData->ContentErrors().front());
+        return;
+    }
     if (RebuildMismatchedGrid(*level->levelData, *level->levelSaveData))
         Log::Warning("level '" + level->levelData->Id() + "': the saved grid does not fit the " +
                      std::to_string(level->levelData->BoardRows()) + " x " +

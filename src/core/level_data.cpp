@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/level_validation.h"
 #include "platform/log.h"
 
 namespace brenvik {
@@ -30,19 +31,41 @@ bool DictionaryLess(const std::string& a, const std::string& b) {
     return false;
 }
 
-WordData::WordData(const Json& node, LevelData::Type type) {
+WordData::WordData(const Json& node, LevelData::Type type, std::vector<std::string>* errors) {
+    auto error = [&](const std::string& what) {
+        if (errors) errors->push_back("word \"" + Word + "\": " + what);
+    };
+    if (const Json* w = JsonReader::Find(node, "word"); !node.is_object() || (w && !w->is_string()))
+        error("not a word object with a text \"word\"");
     Word = JsonReader::Str(node, "word");
     AwardCoins = JsonReader::Bool(node, "awardCoins");
     if (type != LevelData::Type::Grid) return;
     IsVerticalOnBoard = JsonReader::Bool(node, "vertical");
-    BoardRowStartIndex = static_cast<int>(JsonReader::Int(node, "rowIndex"));
-    BoardColStartIndex = static_cast<int>(JsonReader::Int(node, "colIndex"));
-    int n = static_cast<int>(Word.size());
+    // A start cell must lie inside the largest grid: anything else is refused here, before the
+    // end cell is worked out from it.
+    auto cell = [&](const char* key) {
+        const Json* v = JsonReader::Find(node, key);
+        if (!v) return 0;
+        std::optional<int> n = JsonReader::IntValue(*v);
+        if (n && *n >= 0 && *n < LevelData::kMaxBoardSide) return *n;
+        error(std::string("\"") + key + "\" is not a cell index from 0 to " +
+              std::to_string(LevelData::kMaxBoardSide - 1));
+        return 0;
+    };
+    BoardRowStartIndex = cell("rowIndex");
+    BoardColStartIndex = cell("colIndex");
+    // Longer words than a grid side cannot fit anyway; the cap keeps the end cell in range.
+    int n = static_cast<int>(std::min<size_t>(Word.size(), LevelData::kMaxBoardSide + 1));
     BoardRowEndIndex = IsVerticalOnBoard ? BoardRowStartIndex + n - 1 : BoardRowStartIndex;
     BoardColEndIndex = IsVerticalOnBoard ? BoardColStartIndex : BoardColStartIndex + n - 1;
     CoinIndices.emplace();
-    for (const Json& e : JsonReader::Arr(node, "coinIndices"))
-        CoinIndices->push_back(static_cast<int>(JsonReader::AsInt(e)));
+    for (const Json& e : JsonReader::Arr(node, "coinIndices")) {
+        std::optional<int> i = JsonReader::IntValue(e);
+        if (!i || *i < 0 || *i >= static_cast<int>(Word.size()))
+            error("a coin index that is not a letter position of the word");
+        // Kept as read so that the level checker can point at it; such a level is never played.
+        if (i) CoinIndices->push_back(*i);
+    }
 }
 
 LevelData::LevelData(std::string contents) : levelFileContents(std::move(contents)) {}
@@ -58,15 +81,17 @@ void LevelData::ParseLevelFile() {
         parseError_ = root ? "not a JSON object" : error;
         if (parseError_.empty()) parseError_ = "not valid JSON";
         Log::Error(where + ": cannot read level: " + parseError_);
+        contentErrors_.push_back(parseError_);
         return;
     }
     id = JsonReader::Str(*root, "id");
     levelType = JsonReader::Int(*root, "type") == 1 ? Type::List : Type::Grid;
     letters = JsonReader::Str(*root, "letters");
+    CheckTopLevelKeys(*root, contentErrors_);
 
     words.clear();
     for (const Json& node : JsonReader::Arr(*root, "words")) {
-        WordData w(node, levelType);
+        WordData w(node, levelType, &contentErrors_);
         // Hint flags and look-ups are keyed by the word, so a second copy could never be found
         // or hinted; keep the first and say so.
         bool seen = std::any_of(words.begin(), words.end(), [&](const WordData& o) {
@@ -86,13 +111,14 @@ void LevelData::ParseLevelFile() {
     });
 
     if (levelType == Type::Grid) {
-        long long rows = JsonReader::Int(*root, "rowCount");
-        long long cols = JsonReader::Int(*root, "colCount");
+        long long rows = JsonReader::Int64(*root, "rowCount");
+        long long cols = JsonReader::Int64(*root, "colCount");
         if (rows < 0 || cols < 0 || rows > kMaxBoardSide || cols > kMaxBoardSide) {
             // Such a grid cannot be built or shown; the level shows nothing instead.
             parseError_ = "grid of " + std::to_string(rows) + " x " + std::to_string(cols) +
                           " is outside 0.." + std::to_string(kMaxBoardSide);
             Log::Error(where + ": level '" + id + "': " + parseError_ + "; left empty");
+            contentErrors_.push_back(parseError_);
             letters.clear();
             words.clear();
             return;
@@ -100,6 +126,12 @@ void LevelData::ParseLevelFile() {
         boardRows = static_cast<int>(rows);
         boardCols = static_cast<int>(cols);
     }
+    CheckPlayable(*this, contentErrors_);
+}
+
+const std::vector<std::string>& LevelData::ContentErrors() {
+    EnsureLoaded();
+    return contentErrors_;
 }
 
 const std::string& LevelData::Id() {

@@ -19,6 +19,8 @@ public:
     enum class Type { Grid = 0, List = 1 };
     // Largest number of rows or columns a grid level may have.
     static constexpr int kMaxBoardSide = 64;
+    // Most letters a wheel can show.
+    static constexpr int kMaxWheelLetters = 12;
 
     // Stores the text; parses nothing.
     explicit LevelData(std::string levelFileContents);
@@ -36,6 +38,12 @@ public:
 
     // Empty when the level could be read (or has not been parsed yet).
     const std::string& ParseError() const { return parseError_; }
+    // Why the level cannot be played, one line each (empty for a playable level): the
+    // ParseError, numbers of the wrong type or out of range, no id, a type other than 0 or 1,
+    // wheel letters that are not 1 to kMaxWheelLetters letters a-z, no words, an empty word or
+    // one not made of the wheel's letters, a grid word outside its grid, a coin outside its word.
+    // The game leaves such a level out; the level checker reports the same lines.
+    const std::vector<std::string>& ContentErrors();
     // Words the file listed more than once; only the first of each is kept.
     const std::vector<std::string>& DuplicateWords() const { return duplicateWords_; }
 
@@ -71,6 +79,7 @@ private:
     int boardRows = 0;
     int boardCols = 0;
     std::string parseError_;
+    std::vector<std::string> contentErrors_;
     std::vector<std::string> duplicateWords_;
 };
 
@@ -87,7 +96,9 @@ struct WordData {
     std::optional<std::vector<int>> CoinIndices;
 
     WordData() = default;
-    WordData(const Json& node, LevelData::Type type);
+    // A number of the wrong type or outside the grid's cap is named in *errors (its field
+    // stays 0) so that no later sum can overflow.
+    WordData(const Json& node, LevelData::Type type, std::vector<std::string>* errors = nullptr);
 
     // Board cell of letter i (vertical words run down, horizontal ones to the right).
     int RowOf(int i) const { return IsVerticalOnBoard ? BoardRowStartIndex + i : BoardRowStartIndex; }

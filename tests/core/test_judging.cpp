@@ -150,8 +150,10 @@ TEST(JudgingCrossings, DailyBoardIsMarkedCompletedBeforeTheShareStep) {
 TEST(JudgingCrossings, HelpStepNeverCompletesARegularLevel) {
     TempDir dir;
     Game game(dir.path);  // no share panel: the step closes at the next frame
-    LevelData empty(R"({"id":"no-words","type":0,"words":[]})");  // its board is complete
-    game.gc->StartLevel(game.gc->packInfos[0], game.gc->packInfos[0].categoryInfos[0], empty);
+    game.gc->StartLevel(0, 0, 0);
+    // Every word counted as found: the board is complete, yet no word was spelled.
+    for (const WordData& w : game.gc->CurrentActiveLevel->levelData->Words())
+        game.gc->CurrentActiveLevel->levelSaveData->foundWords.push_back(w.Word);
     int coins = game.gc->Coins;
     game.gc->showSharePopup(game.gc->CurrentActiveLevel, true);
     game.Tick(2.0);

@@ -33,7 +33,7 @@ std::vector<PackInfo> MakePacks(const std::vector<std::vector<int>>& sizes) {
 
 LevelFileReader AnyLevel() {
     return [](const std::string& path) -> std::optional<std::string> {
-        return R"({"id":")" + path + R"(","type":1,"letters":"ab","words":[]})";
+        return R"({"id":")" + path + R"(","type":1,"letters":"ab","words":[{"word":"ab"}]})";
     };
 }
 
@@ -64,8 +64,9 @@ TEST(Catalogue, BrokenOrMissingLevelFilesAreLoggedAndLeftOut) {
     auto old = Log::SetSink([&](LogLevel, std::string_view t) { logged.emplace_back(t); });
     auto packs = MakePacks({{4}});
     std::map<std::string, std::string> files = {
-        {"0/0/0", R"({"id":"a","type":1,"words":[]})"}, {"0/0/1", "{not json"},
-        {"0/0/3", R"({"id":"d","type":1,"words":[]})"}};  // 0/0/2 missing
+        {"0/0/0", R"({"id":"a","type":1,"letters":"ab","words":[{"word":"ab"}]})"},
+        {"0/0/1", "{not json"},
+        {"0/0/3", R"({"id":"d","type":1,"letters":"ab","words":[{"word":"ab"}]})"}};  // 0/0/2 missing
     CreateCategoryLevelDatas(packs, [&](const std::string& p) -> std::optional<std::string> {
         auto it = files.find(p);
         if (it == files.end()) return std::nullopt;

@@ -107,7 +107,7 @@ TEST(Startup, PauseResumeAndEndEventsCarryTheLevelsValue) {
     TempDir dir;
     auto game = std::make_unique<Game>(dir.path);
     GameController& gc = *game->gc;
-    LevelData daily(R"({"id":"d","type":1,"words":[{"word":"one"}]})");
+    LevelData daily(R"({"id":"d","type":1,"letters":"noe","words":[{"word":"one"}]})");
     PackInfo pack;
     CategoryInfo cat;
     auto level = std::make_shared<ActiveLevel>(ActiveLevel{&pack, &cat, &daily, nullptr});

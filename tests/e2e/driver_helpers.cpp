@@ -19,6 +19,13 @@ std::vector<Json> RunResult::States() const {
     return out;
 }
 
+Json RunResult::AllEvents() const {
+    Json all = Json::array();
+    for (const Json& state : States())
+        for (const Json& e : JsonReader::Arr(state, "events")) all.push_back(e);
+    return all;
+}
+
 std::vector<std::string> RunResult::Errors() const {
     std::vector<std::string> out;
     for (const std::string& line : lines)

@@ -14,6 +14,8 @@ struct RunResult {
     std::string errors;              // standard error
     // The JSON objects printed by `state`, in order.
     std::vector<Json> States() const;
+    // Every state's "events" (each lists what happened since the state before), joined.
+    Json AllEvents() const;
     // The {"error": ...} lines.
     std::vector<std::string> Errors() const;
 };

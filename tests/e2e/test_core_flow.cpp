@@ -57,7 +57,7 @@ TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
     EXPECT_EQ(s[2]["next"], Json::array({0, 0, 1}));
     EXPECT_EQ(s[2]["meanings"], Json::array());
     // Opened once by the game scene, once by "play".
-    EXPECT_EQ(s[2]["events"],
+    EXPECT_EQ(r.AllEvents(),
               Json::parse(R"([["level opened","R1"],["level opened","R1"],["level finished","R1"]])"));
 }
 
@@ -85,7 +85,7 @@ TEST(CoreFlow, HintsThroughTheDriver) {
     EXPECT_EQ(s[1]["selectingHint"], false);
     EXPECT_EQ(s[1]["coins"], 25);
     EXPECT_EQ(Strings(s[1]["level"]["grid"]), (std::vector<std::string>{"c___", "..._", "..._"}));
-    EXPECT_EQ(s[1]["events"], Json::parse(R"([["level opened","R1"],["level opened","R1"],["item used","target"],["item used","target"]])"));
+    EXPECT_EQ(r.AllEvents(), Json::parse(R"([["level opened","R1"],["level opened","R1"],["item used","target"],["item used","target"]])"));
 }
 
 TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {

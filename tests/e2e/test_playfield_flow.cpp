@@ -392,7 +392,7 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     EXPECT_EQ(s[5]["level"]["completed"], true);
     EXPECT_EQ(s[5]["popups"], Json::array({"level_complete"}));
     EXPECT_EQ(s[5]["coins"], 271);
-    EXPECT_EQ(s[5]["events"], Json::parse(R"([["level opened","R1"],["level finished","R1"],
+    EXPECT_EQ(r.AllEvents(), Json::parse(R"([["level opened","R1"],["level finished","R1"],
                                               ["level opened","R2"],["level finished","R2"]])"));
 }
 

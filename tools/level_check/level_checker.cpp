@@ -200,12 +200,12 @@ private:
 }  // namespace
 
 const char* FaultName(LevelFaultKind kind) {
-    static constexpr std::array<const char*, 22> kNames{
+    static constexpr std::array<const char*, 23> kNames{
         "not-json",        "bad-type",        "missing-id",   "bad-letters",  "wheel-size",
         "no-words",        "short-word",      "not-spellable", "not-in-dictionary",
         "no-meaning",      "blocked",         "barred",       "duplicate-word", "no-full-word",
         "inflection-pair", "grid-size",       "outside-grid", "grid-not-tight",
-        "crossing-mismatch", "stray-run",     "disconnected", "bad-coin-index"};
+        "crossing-mismatch", "stray-run",     "disconnected", "bad-coin-index", "unplayable"};
     return kNames[static_cast<size_t>(kind)];
 }
 
@@ -236,6 +236,8 @@ std::vector<LevelFault> CheckLevel(std::string_view fileText, const ContentRules
         if (!t.is_number_integer() || (t.get<int>() != 0 && t.get<int>() != 1))
             check.Add(LevelFaultKind::BadType, "\"type\" is not 0 (grid) or 1 (list)");
     }
+    for (const std::string& e : level.ContentErrors())
+        check.Add(LevelFaultKind::Unplayable, "the game leaves it out: " + e);
     s.id = level.Id();
     s.isList = level.LevelType() == LevelData::Type::List;
     s.letters = level.Letters();

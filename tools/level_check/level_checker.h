@@ -33,6 +33,7 @@ enum class LevelFaultKind {
     StrayRun,
     Disconnected,
     BadCoinIndex,
+    Unplayable,  // the game itself would leave the level out (LevelData::ContentErrors)
 };
 
 const char* FaultName(LevelFaultKind kind);
