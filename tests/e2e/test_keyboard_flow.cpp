@@ -68,7 +68,7 @@ TEST(KeyboardFlow, KeysOffTheWheelChangeNothingAndTheBoxFollowsTheKeys) {
     EXPECT_EQ(s[2]["selected"], "t");
     EXPECT_EQ(s[3]["selected"], "");
     EXPECT_EQ(s[4]["level"], s[0]["level"]);
-    EXPECT_EQ(s[4]["events"], s[0]["events"]);
+    EXPECT_EQ(r.AllEvents(), s[0]["events"]) << "no event after the first state";
 }
 
 }  // namespace
