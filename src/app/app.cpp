@@ -9,6 +9,8 @@
 #include "app/game_scene.h"
 #include "app/launch_scene.h"
 #include "app/script_driver.h"
+#include "platform/share_sheet.h"
+#include "platform/url_opener.h"
 #include "platform/app_paths.h"
 #include "platform/asset_paths.h"
 #include "platform/audio.h"
@@ -162,6 +164,9 @@ int RunApp(const AppOptions& options) {
         engine.LoadScene(kLaunchSceneName);
 
         if (options.headless) {
+            // Shares and opened links stay inside the run's own folders.
+            ShareSheet::Shared().SetHeadless(true);
+            UrlOpener::SetHeadless(true);
             ScriptDriver driver(engine);
             RegisterGameSceneCommands(driver);
             if (options.frameBudget > 0) driver.SetFrameBudget(options.frameBudget);

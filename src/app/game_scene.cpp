@@ -8,6 +8,8 @@
 #include "app/look_commands.h"
 #include "app/playfield_commands.h"
 #include "app/script_driver.h"
+#include "app/share_sound_setup.h"
+#include "shell/sound_manager.h"
 #include "app/theme.h"
 #include "playfield/ui_factory.h"
 #include "core/game_controller.h"
@@ -204,7 +206,6 @@ void BuildGameScene(Scene& scene) {
     screen.background = &bgImage;
     screen.targetHintButton = &targetHint;
     screen.popupLayer = &popupLayer;
-    wheel.soundPlayer = &screen;
 
     GameController& gc = AddGameCoreInactive(scene, AssetPaths::Roots(), SceneSeed());
     gc.wordBoardGrid = &grid;
@@ -213,13 +214,14 @@ void BuildGameScene(Scene& scene) {
     gc.selectedLetters = &selected;
     gc.extraWords = &extra;
     gc.coinCounter = &coins;
-    gc.soundPlayer = &screen;
     gc.popupManager = &screen;
     gc.uiController = &screen;
     gc.MeaningButton = &meaning.gameObject();
     gc.HelpButton = &help.gameObject();
     gc.MeaningScrollPanel = meaningPanel.scrollPanel;
     gc.ExtraWordSizeImg = &tooShort;
+    ShareAndSound shareAndSound = AddShareAndSound(canvas, panelLayer, gc, AssetPaths::Roots(), SceneSeed());
+    wheel.soundPlayer = shareAndSound.sound;
 
     // Events, subscribed before the first level start (cells copy the board's listeners).
     wheel.OnWordSelected.AddListener([&gc](const std::string& w) { gc.OnWordSelected(w); });
@@ -234,9 +236,7 @@ void BuildGameScene(Scene& scene) {
         meaningPanel.showScrollPanel();
         gc.showMeaningPanel();
     });
-    help.onClick.AddListener([&gc] {
-        if (gc.CurrentActiveLevel) gc.showSharePopup(gc.CurrentActiveLevel, true);
-    });
+    help.onClick.AddListener([&gc] { gc.sharePopupHelp(); });
 
     auto& keys = wheelArea.AddComponent<KeyboardPlay>();
     keys.wheel = &wheel;
@@ -259,6 +259,7 @@ void RegisterGameSceneCommands(ScriptDriver& driver) {
     RegisterCoreCommands(driver);
     RegisterPlayfieldCommands(driver);
     RegisterLookCommands(driver);
+    RegisterShareAndSoundCommands(driver);
     // The hint commands press the game screen's buttons, as a player would.
     driver.AddCommand("hint", [&driver](const ScriptDriver::Args& a) -> std::optional<std::string> {
         static const std::map<std::string, std::string> buttons = {

@@ -197,6 +197,11 @@ public:
     // Closes the step; completes the current level when the step was opened by its board
     // becoming complete (not by the help button).
     void dismissSharePopup();
+    // The step was shared: completes the level as dismissing does, then sends "Share" (or
+    // "Help" when the step did not complete a board) with the level's event value.
+    void shareStepShared();
+    // The help button: opens the step for the level in play, which it never completes.
+    void sharePopupHelp();
 
     // ---- Meanings ----
     // Appends to the list in use (dailyPuzzleArr while a daily or special level is played).

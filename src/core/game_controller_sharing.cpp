@@ -42,6 +42,20 @@ void GameController::dismissSharePopup() {
         CompleteLevel(CurActLevel ? CurActLevel : CurrentActiveLevel);
 }
 
+void GameController::shareStepShared() {
+    const std::string eventValue = CurrentEventValue();
+    const bool completes = shareOpenedByCompletion_ && CurrentActiveLevel && IsBoardComplete(*CurrentActiveLevel);
+    dismissSharePopup();
+    sendEvent(completes ? "Share" : "Help", eventValue);
+}
+
+void GameController::sharePopupHelp() {
+    if (!CurrentActiveLevel) return;
+    shareOpenedByCompletion_ = false;
+    const bool daily = uiController ? uiController->isSpecOrDaily() : IsSpecOrDaily();
+    OpenShareStep(CurrentActiveLevel, true, daily);
+}
+
 void GameController::listToshow(const std::string& word, const std::string& meaning) {
     GameController* gc = Instance();
     bool daily = gc ? gc->IsSpecOrDaily() : false;

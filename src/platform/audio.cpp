@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/log.h"
@@ -56,19 +57,52 @@ void Audio::Close() {
     open_ = false;
 }
 
-bool Audio::PlayEffect(const std::string& path, float volume) {
-    if (!open_) return false;
-    Mix_Chunk*& chunk = chunks_->effects[path];
-    if (!chunk) chunk = Mix_LoadWAV(path.c_str());
+Mix_Chunk* Audio::LoadChunk(const std::string& path) {
+    if (!open_) return nullptr;
+    auto it = chunks_->effects.find(path);
+    if (it != chunks_->effects.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         Log::Warning("cannot load sound " + path + ": " + Mix_GetError());
-        chunks_->effects.erase(path);
-        return false;
+        return nullptr;
     }
-    Mix_VolumeChunk(chunk, static_cast<int>(volume * MIX_MAX_VOLUME));
-    if (Mix_PlayChannel(-1, chunk, 0) < 0) return false;
+    chunks_->effects.emplace(path, chunk);
+    return chunk;
+}
+
+bool Audio::PlayEffect(const std::string& path, float volume) {
+    return PlayClip(path, false, volume) >= 0;
+}
+
+int Audio::PlayClip(const std::string& path, bool loop, float volume) {
+    Mix_Chunk* chunk = LoadChunk(path);
+    if (!chunk) return -1;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        // Every channel busy: make room rather than drop the newest sound.
+        Mix_AllocateChannels(Mix_AllocateChannels(-1) + 8);
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) return -1;
+    }
+    Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     ++effectsPlayed_;
-    return true;
+    return channel;
+}
+
+void Audio::StopChannel(int channel, const std::string& path) {
+    if (!open_ || channel < 0) return;
+    auto it = chunks_->effects.find(path);
+    if (it != chunks_->effects.end() && Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+}
+
+double Audio::ClipSeconds(const std::string& path) {
+    Mix_Chunk* chunk = LoadChunk(path);
+    if (!chunk) return 0;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || rate <= 0 || channels <= 0) return 0;
+    const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    return static_cast<double>(chunk->alen) / (static_cast<double>(rate) * channels * bytesPerSample);
 }
 
 bool Audio::PlayMusic(const std::string& path, float volume) {

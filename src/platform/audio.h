@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+struct Mix_Chunk;
+
 namespace brenvik {
 
 class Audio {
@@ -27,8 +29,18 @@ public:
     void StopAll();
     int effectsPlayed() const { return effectsPlayed_; }
 
+    // A clip on its own mixing channel, so plays of one clip overlap and each stops alone.
+    // Returns the channel, or -1 when nothing plays (no device, unreadable file).
+    int PlayClip(const std::string& path, bool loop, float volume);
+    // Stops the channel when it still plays that clip.
+    void StopChannel(int channel, const std::string& path);
+    // Length of a clip in seconds (loaded once, cached); 0 when it cannot be read or there is
+    // no device. Used to know when a one-shot has ended on the game clock.
+    double ClipSeconds(const std::string& path);
+
 private:
     Audio() = default;
+    Mix_Chunk* LoadChunk(const std::string& path);
     bool open_ = false;
     int effectsPlayed_ = 0;
     struct Chunks;

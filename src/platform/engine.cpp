@@ -274,13 +274,13 @@ void Engine::Quit() {
     }
 }
 
-bool Engine::SaveScreenshot(const std::filesystem::path& file, const Rect* area) {
+bool Engine::SaveScreenshot(const std::filesystem::path& file, const Rect* area, bool rgb24) {
     if (!renderer_) return false;
     PixelRect rect;
     if (area)
         rect = {static_cast<int>(std::lround(area->x)), static_cast<int>(std::lround(area->y)),
                 static_cast<int>(std::lround(area->width)), static_cast<int>(std::lround(area->height))};
-    return renderer_->SavePNG(file.string(), rect);
+    return renderer_->SavePNG(file.string(), rect, rgb24);
 }
 
 bool Engine::HandleEvent(const SDL_Event& ev) {

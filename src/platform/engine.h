@@ -149,7 +149,8 @@ public:
     void SetStatsFile(const std::filesystem::path& file);
 
     // Writes the last drawn frame (or a part of it, in screen pixels) to a PNG file.
-    bool SaveScreenshot(const std::filesystem::path& file, const Rect* area = nullptr);
+    // rgb24: 24-bit RGB without alpha.
+    bool SaveScreenshot(const std::filesystem::path& file, const Rect* area = nullptr, bool rgb24 = false);
 
     // Raised after every frame has been drawn.
     Event<> onFrameDrawn;

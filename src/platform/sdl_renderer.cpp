@@ -411,7 +411,7 @@ SdlRenderer::Capture SdlRenderer::CaptureRGBA(PixelRect rect) const {
     return out;
 }
 
-bool SdlRenderer::SavePNG(const std::string& path, PixelRect rect) const {
+bool SdlRenderer::SavePNG(const std::string& path, PixelRect rect, bool rgb24) const {
     Capture cap = CaptureRGBA(rect);
     if (cap.width == 0) {
         Log::Warning("nothing to capture for " + path);
@@ -419,6 +419,12 @@ bool SdlRenderer::SavePNG(const std::string& path, PixelRect rect) const {
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cap.rgba.data(), cap.width, cap.height, 32,
                                                         cap.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s && rgb24) {
+        // Pictures for other programs carry no alpha channel.
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(s);
+        s = rgb;
+    }
     if (!s) return false;
     std::error_code ec;
     std::filesystem::path target(path);

@@ -74,7 +74,8 @@ class SdlRenderer : public Renderer {
     Capture CaptureRGBA(PixelRect rect = {}) const;
     // Writes CaptureRGBA(rect) as a PNG file (written whole or not at all). False and a log
     // line on failure.
-    bool SavePNG(const std::string& path, PixelRect rect = {}) const;
+    // rgb24: 24-bit RGB without alpha (pictures handed to other programs).
+    bool SavePNG(const std::string& path, PixelRect rect = {}, bool rgb24 = false) const;
 
     bool headless() const { return surface_ != nullptr; }
     bool software() const { return software_; }

@@ -343,6 +343,9 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
         "spell one\n"
         "tick 0.2\n"
         "spell eon\n"
+        "state\n"  // the share step is open
+        "tick 1.6\n"
+        "tap DismissBtn\n"
         "state\n"
         "tick 0.6\n"
         "state\n"
@@ -354,13 +357,15 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
         "spell dear\n"
         "state\n"
         "spell read\n"
+        "tick 1.6\n"
+        "tap DismissBtn\n"
         "tick 0.6\n"
         "state\n",
         work / "data");
     fs::remove_all(work);
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
     auto s = r.States();
-    ASSERT_EQ(s.size(), 6u);
+    ASSERT_EQ(s.size(), 7u);
 
     EXPECT_EQ(s[0]["scene"], "Main_Grid");
     EXPECT_EQ(s[0]["level"]["id"], "g-note");
@@ -369,8 +374,13 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     EXPECT_EQ(s[0]["coins"], 250);
     EXPECT_EQ(Sorted(s[0]["wheel"]), Sorted("tone"));
 
-    // Complete and paid at once (the coin on the "t" of note and the category's 10); the card
-    // follows half a second later.
+    // The complete board opens the share step first; dismissing it completes and pays the
+    // level (the coin on the "t" of note and the category's 10); the card follows half a
+    // second later.
+    EXPECT_EQ(s[1]["share"]["open"], true);
+    EXPECT_EQ(s[1]["level"]["completed"], false);
+    s.erase(s.begin() + 1);
+    EXPECT_EQ(s[1]["share"]["open"], false);
     EXPECT_EQ(s[1]["level"]["completed"], true);
     EXPECT_EQ(s[1]["popups"], Json::array());
     EXPECT_EQ(s[1]["coins"], 261);
@@ -440,6 +450,8 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
             "spell one\n"
             "tick 0.2\n"
             "spell eon\n"
+            "tick 1.6\n"
+            "tap DismissBtn\n"
             "tick 0.6\n"
             "state\n"  // 12
             "tap NextLevelButton\n"

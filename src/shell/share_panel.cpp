@@ -1,0 +1,273 @@
+#include "shell/share_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_controller.h"
+#include "platform/app_paths.h"
+#include "platform/button.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/sequence.h"
+#include "platform/share_sheet.h"
+#include "platform/text.h"
+#include "playfield/ui_factory.h"
+
+namespace brenvik {
+namespace {
+
+constexpr const char* kTileTag = "popupShare";
+constexpr Color kTile{0.98f, 0.72f, 0.22f, 1};
+constexpr Color kTileLetter{0.20f, 0.13f, 0.05f, 1};
+constexpr Color kShare{0.24f, 0.66f, 0.42f, 1};
+constexpr Color kDismiss{0.45f, 0.47f, 0.58f, 1};
+constexpr Vector2 kStripSize{1080, 768};  // the captured strip on the reference canvas
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+ShareTileRow ShareTileLayout(int n) {
+    ShareTileRow row;
+    row.small = n >= 9;
+    row.step = row.small ? 75.0f : 100.0f;
+    row.firstX = (row.small ? 37.5f : 50.0f) - row.step * static_cast<float>(n) / 2.0f;
+    return row;
+}
+
+PixelStrip ShareCaptureStrip(int screenWidth, int screenHeight, float centreYUp) {
+    const int height = static_cast<int>(std::nearbyint(screenHeight / 2.5));  // halves to even
+    const int lowerEdge = static_cast<int>(centreYUp) - height / 2;
+    PixelStrip strip;
+    strip.width = screenWidth;
+    strip.height = height;
+    strip.y = screenHeight - (lowerEdge + height);
+    return strip;
+}
+
+std::string ShareQuestion(ShareLevelKind kind, int gameLevelNumber, const std::string& catName) {
+    const bool associated = kind == ShareLevelKind::Special ||
+                            (kind == ShareLevelKind::Regular && gameLevelNumber < 282);
+    if (associated)
+        return "Can you re-arrange the letters to form a word associated with " + catName + "?";
+    return "Can you re-arrange the letters to form a valid word?";
+}
+
+std::string ShareWordFor(LevelData& level) {
+    int letterIndex = 0;
+    if (const WordData* w = level.GetLevelWordData(0, 0, letterIndex)) return w->Word;
+    const WordData* best = nullptr;
+    for (const WordData& w : level.Words())
+        if (!best || w.Word.size() > best->Word.size()) best = &w;
+    return best ? best->Word : std::string();
+}
+
+void SharePanel::showSharePopup(ActiveLevel& level, bool isHelp) {
+    Open(level, isHelp, ShareLevelKind::Regular);
+}
+
+void SharePanel::showDailyPopupShare(ActiveLevel& level, bool isHelp) {
+    Open(level, isHelp, GameController::speciaLBool ? ShareLevelKind::Special : ShareLevelKind::Daily);
+}
+
+void SharePanel::Open(ActiveLevel& level, bool isHelp, ShareLevelKind kind) {
+    if (!level.levelData) return;
+    if (open_) CloseStep();  // a second opening replaces the first
+    LevelData& data = *level.levelData;
+    kind_ = kind;
+    levelNumber_ = data.GameLevelNumber;
+
+    // One fresh random number per letter, letters ordered by them.
+    std::string word = ShareWordFor(data);
+    std::vector<std::pair<unsigned, char>> keyed;
+    for (char c : word) keyed.emplace_back(rng_(), c);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    tiles_.clear();
+    for (const auto& [key, c] : keyed) tiles_ += c;
+    LayOutTiles(tiles_);
+
+    bonusWordtoShare.clear();
+    for (size_t i = 0; i < tiles_.size(); ++i) {
+        if (i) bonusWordtoShare += ',';
+        bonusWordtoShare += tiles_[i];
+    }
+    catName = level.categoryInfo ? level.categoryInfo->displayName : std::string();
+
+    if (headingText) {
+        GameController* gc = GameController::Instance();
+        std::uniform_int_distribution<size_t> pick(0, 4);
+        headingText->text = isHelp ? "Ask a friend for help!"
+                                   : (gc ? gc->SharePopupHeadings[pick(rng_)] : std::string());
+    }
+    if (headingBackground && !ShrPopupHeadBg.empty()) {
+        std::uniform_int_distribution<size_t> pick(0, ShrPopupHeadBg.size() - 1);
+        headingBackground->color = ShrPopupHeadBg[pick(rng_)];
+    }
+    if (msgText) msgText->text = ShareQuestion(kind, levelNumber_, catName);
+
+    ssFilePath_.clear();
+    open_ = true;
+    if (shareImgPanel) shareImgPanel->SetActive(true);
+    TakeSSAndShare();
+}
+
+void SharePanel::LayOutTiles(const std::string& letters) {
+    if (!popupShareParent) return;
+    const ShareTileRow row = ShareTileLayout(static_cast<int>(letters.size()));
+    const float side = row.small ? 68.0f : 90.0f;
+    const float rotation = [&] {
+        float r = 0;
+        for (GameObject* o = popupShareParent; o; o = o->parent()) r += o->transform().localRotation;
+        return r;
+    }();
+    float x = row.firstX;
+    for (char c : letters) {
+        GameObject& tile = Ui::MakeRect(*popupShareParent, row.small ? "ShareTileSmall" : "ShareTile",
+                                        {0.5f, 0.5f}, {x, -130}, {side, side});
+        tile.SetTag(kTileTag);
+        tile.transform().localRotation = rotation;
+        tile.transform().localScale = {1, 1};
+        Ui::MakePanel(tile, kTile, side * 0.22f).raycastTarget = false;
+        Text& letter = Ui::MakeLabel(tile, "LetterText", row.small ? 46 : 60);
+        letter.text = Upper(std::string(1, c));
+        letter.color = kTileLetter;
+        x += row.step;
+    }
+}
+
+void SharePanel::TakeSSAndShare() {
+    if (captureTask_) StopCoroutine(captureTask_);
+    captureTask_ = StartCoroutine([](SharePanel* self) -> Sequence {
+        co_await WaitForSeconds{0.5};
+        Engine* engine = Engine::Current();
+        if (engine && self->rectT) {
+            // The picture is made of the frame as it stands now, drawn in full.
+            engine->Draw();
+            const ScreenMapping& map = engine->mapping();
+            Vector2 centre = map.CanvasToScreen(self->rectT->transform().WorldPosition());
+            PixelStrip s = ShareCaptureStrip(map.screenWidth, map.screenHeight,
+                                             static_cast<float>(map.screenHeight) - centre.y);
+            Rect area{static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.width),
+                      static_cast<float>(s.height)};
+            std::filesystem::path file = AppPaths::CacheFolder() / "shared img.png";
+            if (engine->SaveScreenshot(file, &area, true))
+                self->ssFilePath_ = file;
+            else
+                Log::Warning("share picture could not be written to " + file.string());
+        }
+        co_await WaitForSeconds{1.0};
+        self->captureTask_ = 0;
+        self->ShowSharingButtons();
+    }(this));
+}
+
+void SharePanel::ShowSharingButtons() {
+    if (shareBtn) shareBtn->gameObject().SetActive(true);
+    if (dismissBtn) dismissBtn->gameObject().SetActive(true);
+}
+
+std::string SharePanel::ShareText() const {
+    return "Get Brenvik on\n Play Store :" + playStoreLink + "\n App Store :" + appStoreLink;
+}
+
+void SharePanel::ShowSharingOpts() {
+    if (!open_ || sharing_) return;
+    sharing_ = true;
+    StartCoroutine([](SharePanel* self) -> Sequence {
+        co_await NextFrame{};
+        if (!self->ssFilePath_.empty()) {
+            const std::string stem = self->kind_ == ShareLevelKind::Regular
+                                         ? "brenvik-level-" + std::to_string(self->levelNumber_)
+                                         : "brenvik-" + std::string(self->kind_ == ShareLevelKind::Daily ? "daily" : "special") +
+                                               "-level-" + std::to_string(self->levelNumber_);
+            ShareSheet::Shared().Share(self->ssFilePath_, stem, "Try Brenvik", self->ShareText());
+        }
+        self->sharing_ = false;
+        self->CloseStep();
+        if (GameController* gc = GameController::Instance()) gc->shareStepShared();
+    }(this));
+}
+
+void SharePanel::dismissSharePopup() {
+    if (!open_ || sharing_) return;
+    CloseStep();
+    if (GameController* gc = GameController::Instance()) gc->dismissSharePopup();
+}
+
+void SharePanel::CloseStep() {
+    if (captureTask_) StopCoroutine(captureTask_);
+    captureTask_ = 0;
+    for (GameObject* tile : scene().FindGameObjectsWithTag(kTileTag)) GameObject::Destroy(tile);
+    if (headingText) headingText->text.clear();
+    if (msgText) msgText->text.clear();
+    catName.clear();
+    bonusWordtoShare.clear();
+    tiles_.clear();
+    open_ = false;
+    if (shareImgPanel) shareImgPanel->SetActive(false);
+}
+
+std::string SharePanel::heading() const { return headingText ? headingText->text : std::string(); }
+std::string SharePanel::question() const { return msgText ? msgText->text : std::string(); }
+
+SharePanel& BuildSharePanel(GameObject& parent) {
+    Scene& scene = parent.scene();
+    GameObject& holder = scene.CreateObject("ShareStep", &parent);
+    holder.transform().StretchToParent();
+    SharePanel& panel = holder.AddComponent<SharePanel>();
+
+    GameObject& root = scene.CreateObject("shareImgPanel", &holder);
+    root.transform().StretchToParent();
+    root.AddComponent<Image>().color = Ui::kBackdrop;  // takes the touches behind the panel
+    panel.shareImgPanel = &root;
+
+    // The strip that becomes the picture: heading, tiles and question on one card.
+    GameObject& strip = Ui::MakeRect(root, "rectT", {0.5f, 0.5f}, {0, 120}, kStripSize);
+    panel.rectT = &strip;
+    GameObject& card = Ui::MakeRect(strip, "Card", {0.5f, 0.5f}, {0, 0}, {1010, 730});
+    Ui::MakePanel(card, Ui::kCard, 48);
+
+    GameObject& cont = Ui::MakeRect(root, "Cont", {0.5f, 0.5f}, {0, 120 + 230}, {940, 230});
+    panel.headingBackground = &Ui::MakePanel(cont, {0.33f, 0.42f, 0.82f, 1}, 40);
+    Text& heading = Ui::MakeText(cont, "headingText", "", 46, Color::White(), TextAnchor::MiddleCenter);
+    heading.transform().sizeDelta = {-60, -24};  // inset inside the heading background
+    panel.headingText = &heading;
+
+    GameObject& tileParent = Ui::MakeRect(root, "popupShareParent", {0.5f, 0.5f}, {0, 120 + 150}, {0, 0});
+    panel.popupShareParent = &tileParent;
+
+    GameObject& ui = scene.CreateObject("UIContainer", &root);
+    ui.transform().StretchToParent();
+    GameObject& msgBox = Ui::MakeRect(ui, "msgText", {0.5f, 0.5f}, {0, 120 - 150}, {920, 220});
+    Text& msg = msgBox.AddComponent<Text>();
+    msg.fontSize = 48;
+    msg.color = Ui::kCardTitle;
+    msg.alignment = TextAnchor::MiddleCenter;
+    msg.fontStyle = FontStyle::Bold;
+    msg.raycastTarget = false;
+    panel.msgText = &msg;
+
+    panel.shareBtn = &Ui::MakeButton(ui, "ShareBtn", "Share", {0.5f, 0.5f}, {-230, 120 - 384 - 110},
+                                     {400, 140}, kShare, 56);
+    panel.dismissBtn = &Ui::MakeButton(ui, "DismissBtn", "Not now", {0.5f, 0.5f},
+                                       {230, 120 - 384 - 110}, {400, 140}, kDismiss, 56);
+    panel.shareBtn->onClick.AddListener([&panel] { panel.ShowSharingOpts(); });
+    panel.dismissBtn->onClick.AddListener([&panel] { panel.dismissSharePopup(); });
+    // Hidden until the first capture; nothing hides them again afterwards.
+    panel.shareBtn->gameObject().SetActive(false);
+    panel.dismissBtn->gameObject().SetActive(false);
+
+    panel.ShrPopupHeadBg = {{0.33f, 0.42f, 0.82f, 1}, {0.85f, 0.36f, 0.45f, 1}, {0.20f, 0.62f, 0.62f, 1},
+                            {0.55f, 0.38f, 0.80f, 1}, {0.90f, 0.52f, 0.22f, 1}};
+    root.SetActive(false);
+    return panel;
+}
+
+}  // namespace brenvik
