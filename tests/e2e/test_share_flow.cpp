@@ -1,0 +1,105 @@
+// The share step through the real binary: a completed board opens it, its picture is written
+// and shows the tiles, dismissing completes the level; the help button's step shares and
+// completes nothing.
+#include <gtest/gtest.h>
+
+#include "e2e/driver_helpers.h"
+#include "e2e/picture.h"
+
+namespace brenvik::e2e {
+namespace {
+namespace fs = std::filesystem;
+
+RunResult RunShare(const std::string& script, const fs::path& dataDir, const std::string& size = "1080x1920") {
+    std::string assets = (fs::path(BRENVIK_FIXTURES) / "playfield_small").string();
+    return RunScript("tick 1.05\n" + script,
+                     {"--data-dir", dataDir.string(), "--assets", assets, "--size", size});
+}
+
+constexpr Rgb kTile{250, 184, 56};  // the share tiles' colour
+
+TEST(ShareFlow, CompletedBoardSharesAPictureThenDismissCompletesTheLevel) {
+    ScopedTempDir work("brenvik-share-e2e");
+    RunResult r = RunShare(
+        "spell note\nspell one\ntick 0.2\nspell eon\n"
+        "state\n"          // 0: open, capturing
+        "tick 0.6\nstate\n"  // 1: picture written, buttons not yet
+        "tick 1\nstate\n"    // 2: buttons shown
+        "tap DismissBtn\nstate\n"  // 3: closed, level completed
+        "tick 0.6\nstate\n",       // 4: the level-complete popup
+        work / "data");
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    auto s = r.States();
+    ASSERT_EQ(s.size(), 5u);
+
+    EXPECT_EQ(s[0]["share"]["open"], true);
+    EXPECT_EQ(s[0]["share"]["question"],
+              "Can you re-arrange the letters to form a word associated with Clover?");
+    std::string tiles = s[0]["share"]["tiles"];
+    EXPECT_EQ(tiles.size(), 4u);
+    EXPECT_TRUE(std::is_permutation(tiles.begin(), tiles.end(), std::string("note").begin()));
+    EXPECT_TRUE(s[0]["share"]["picture"].is_null());
+    EXPECT_EQ(s[0]["level"]["completed"], false);
+    EXPECT_EQ(s[0]["buttons"].dump().find("DismissBtn"), std::string::npos);
+
+    ASSERT_TRUE(s[1]["share"]["picture"].is_string());
+    fs::path picture = s[1]["share"]["picture"].get<std::string>();
+    EXPECT_EQ(picture.filename(), "shared img.png");
+    EXPECT_NE(s[2]["buttons"].dump().find("DismissBtn"), std::string::npos);
+
+    EXPECT_EQ(s[3]["share"]["open"], false);
+    EXPECT_EQ(s[3]["level"]["completed"], true);
+    EXPECT_EQ(s[3]["share"]["shares"], Json::array());
+    EXPECT_EQ(s[4]["popups"], Json::array({"level_complete"}));
+    // Dismissing sends no share event.
+    EXPECT_EQ(s[4]["events"].dump().find("Share"), std::string::npos);
+
+    // The picture is a 24-bit strip of the screen with a tile at each tile's place.
+    std::optional<Picture> p = Picture::Load(picture);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->bytesPerPixel, 3);
+    EXPECT_EQ(p->width, 1080);
+    EXPECT_EQ(p->height, 768);
+    for (int i = 0; i < 4; ++i) {
+        // Tile centres: 100 apart from x = 390, 364 px below the strip's top; beside the letter.
+        Rgb c = p->At(390 + 100 * i - 32, 364);
+        EXPECT_LT(Distance(c, kTile), 40) << "tile " << i << ": " << c.r << "," << c.g << "," << c.b;
+    }
+    EXPECT_GT(Distance(p->At(390 + 50, 364), kTile), 100);  // a gap between tiles
+}
+
+TEST(ShareFlow, HelpSharesAndCompletesNothing) {
+    ScopedTempDir work("brenvik-share-e2e");
+    RunResult r = RunShare(
+        "spell one\n"
+        "tap HelpButton\n"  // before a coin word is found, which hides the button
+        "tick 1.6\n"
+        "state\n"
+        "tap ShareBtn\ntick 0.1\n"
+        "state\n",
+        work / "data", "720x1280");
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    auto s = r.States();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0]["share"]["heading"], "Ask a friend for help!");
+    EXPECT_EQ(s[1]["share"]["open"], false);
+    EXPECT_EQ(s[1]["level"]["completed"], false);
+    EXPECT_EQ(s[1]["popups"], Json::array());
+    ASSERT_EQ(s[1]["share"]["shares"].size(), 1u);
+    const Json& share = s[1]["share"]["shares"][0];
+    EXPECT_EQ(share["subject"], "Try Brenvik");
+    EXPECT_EQ(share["text"].get<std::string>().rfind("Get Brenvik on\n Play Store :", 0), 0u);
+    fs::path file = share["file"].get<std::string>();
+    EXPECT_EQ(file.parent_path(), work / "data" / "data" / "shares");  // headless: inside the data folder
+    EXPECT_EQ(file.filename(), "brenvik-level-1.png");
+    std::optional<Picture> p = Picture::Load(file);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 720);
+    EXPECT_EQ(p->height, 512);
+    const Json& events = s[1]["events"];
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), Json::array({"Help", "R1"}));
+}
+
+}  // namespace
+}  // namespace brenvik::e2e
