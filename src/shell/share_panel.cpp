@@ -25,6 +25,7 @@ constexpr Color kTileLetter{0.20f, 0.13f, 0.05f, 1};
 constexpr Color kShare{0.24f, 0.66f, 0.42f, 1};
 constexpr Color kDismiss{0.45f, 0.47f, 0.58f, 1};
 constexpr Vector2 kStripSize{1080, 768};  // the captured strip on the reference canvas
+constexpr float kMaxRowWidth = 960;       // widest tile row the card shows unscaled
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -127,6 +128,10 @@ void SharePanel::LayOutTiles(const std::string& letters) {
         for (GameObject* o = popupShareParent; o; o = o->parent()) r += o->transform().localRotation;
         return r;
     }();
+    // A word longer than the card holds shrinks as a whole row; the tiles keep their layout.
+    const float rowWidth = row.step * static_cast<float>(letters.size());
+    const float fit = rowWidth > kMaxRowWidth ? kMaxRowWidth / rowWidth : 1.0f;
+    popupShareParent->transform().localScale = {fit, fit};
     float x = row.firstX;
     for (char c : letters) {
         GameObject& tile = Ui::MakeRect(*popupShareParent, row.small ? "ShareTileSmall" : "ShareTile",

@@ -1,7 +1,11 @@
 // The share step: tile layout, questions, the captured strip and which word is shown.
 #include <gtest/gtest.h>
 
+#include "core/active_level.h"
 #include "core/level_data.h"
+#include "platform/rect_transform.h"
+#include "platform/scene.h"
+#include "platform/text.h"
 #include "shell/share_panel.h"
 
 namespace brenvik {
@@ -71,6 +75,57 @@ TEST(SharePanel, ShownWordCoversTheTopLeftCellElseTheLongest) {
     uncovered.ParseLevelFile();
     ASSERT_TRUE(uncovered.ParseError().empty()) << uncovered.ParseError();
     EXPECT_EQ(ShareWordFor(uncovered), "notes");  // first of the longest in the level's order
+}
+
+TEST(SharePanel, OpensWithShuffledTilesAndALongWordStillFitsTheCard) {
+    struct Case {
+        std::string word;
+        bool small;
+    };
+    for (const Case& c : {Case{"notes", false}, Case{"abcdefghijklmnop", true}}) {
+        Scene scene("share");
+        GameObject& layer = scene.CreateObject("Panels");
+        layer.transform().StretchToParent();
+        SharePanel& panel = BuildSharePanel(layer);
+        panel.SetSeed(3);
+        LevelData data(R"({"id":"w","type":0,"letters":")" + c.word + R"(","rowCount":1,"colCount":)" +
+                       std::to_string(c.word.size()) + R"(,"words":[{"word":")" + c.word +
+                       R"(","vertical":false,"rowIndex":0,"colIndex":0}]})");
+        data.ParseLevelFile();
+        ASSERT_TRUE(data.ParseError().empty()) << data.ParseError();
+        data.GameLevelNumber = 7;
+        CategoryInfo category;
+        category.displayName = "Dawn";
+        PackInfo pack;
+        ActiveLevel level{&pack, &category, &data, nullptr};
+
+        panel.showSharePopup(level, true);
+        EXPECT_TRUE(panel.isOpen());
+        EXPECT_EQ(panel.heading(), "Ask a friend for help!");
+        std::string tiles = panel.tiles();
+        EXPECT_TRUE(std::is_permutation(tiles.begin(), tiles.end(), c.word.begin(), c.word.end()));
+        EXPECT_EQ(panel.bonusWordtoShare.size(), 2 * c.word.size() - 1);  // letters joined with ","
+
+        std::vector<GameObject*> shown = scene.FindGameObjectsWithTag("popupShare");
+        ASSERT_EQ(shown.size(), c.word.size());
+        float left = 1e9f, right = -1e9f;
+        for (GameObject* tile : shown) {
+            EXPECT_EQ(tile->name(), c.small ? "ShareTileSmall" : "ShareTile");
+            EXPECT_FLOAT_EQ(tile->transform().anchoredPosition.y, -130);
+            Vector2 corners[4];
+            tile->transform().GetWorldCorners(corners);
+            for (Vector2 p : corners) left = std::min(left, p.x), right = std::max(right, p.x);
+        }
+        EXPECT_GE(left, 60.0f) << c.word;  // inside the card (1010 wide, centred on 1080)
+        EXPECT_LE(right, 1020.0f) << c.word;
+
+        panel.dismissSharePopup();
+        scene.Update();  // destroyed objects go at the end of the frame
+        EXPECT_FALSE(panel.isOpen());
+        EXPECT_TRUE(scene.FindGameObjectsWithTag("popupShare").empty());
+        EXPECT_EQ(panel.heading(), "");
+        EXPECT_EQ(panel.bonusWordtoShare, "");
+    }
 }
 
 }  // namespace
