@@ -40,12 +40,12 @@ TEST(ShareFlow, CompletedBoardSharesAPictureThenDismissCompletesTheLevel) {
     EXPECT_TRUE(std::is_permutation(tiles.begin(), tiles.end(), std::string("note").begin()));
     EXPECT_TRUE(s[0]["share"]["picture"].is_null());
     EXPECT_EQ(s[0]["level"]["completed"], false);
-    EXPECT_EQ(s[0]["buttons"].dump().find("DismissBtn"), std::string::npos);
+    EXPECT_FALSE(s[0]["layout"]["buttons"].contains("DismissBtn"));
 
     ASSERT_TRUE(s[1]["share"]["picture"].is_string());
     fs::path picture = s[1]["share"]["picture"].get<std::string>();
     EXPECT_EQ(picture.filename(), "shared img.png");
-    EXPECT_NE(s[2]["buttons"].dump().find("DismissBtn"), std::string::npos);
+    EXPECT_TRUE(s[2]["layout"]["buttons"].contains("DismissBtn"));
 
     EXPECT_EQ(s[3]["share"]["open"], false);
     EXPECT_EQ(s[3]["level"]["completed"], true);
