@@ -1,0 +1,264 @@
+// The game's API. Answers keep the envelope the game reads: "res" (bool) and "response"; a
+// refused token is "res" false with "response" "10002" and HTTP 200, so the game renews it.
+#include <nlohmann/json.hpp>
+
+#include "crypto.h"
+#include "request_helpers.h"
+#include "routes.h"
+
+namespace brenvik::server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Form = std::multimap<std::string, std::string>;
+
+constexpr size_t kMaxTextField = 512;
+constexpr long long kMaxCount = 2147483647;
+
+// Text we store: valid UTF-8 without NUL bytes, not too long.
+bool StorableText(const std::string& s, size_t max = kMaxTextField) {
+    return s.size() <= max && IsUtf8(s) && s.find('\0') == std::string::npos;
+}
+
+// Sign-in plaintext: P ":" P letter pwdKey. Returns P.
+std::optional<std::string> SignInPlayer(const std::string& plain, const std::string& pwdKey) {
+    const size_t fixed = 2 + pwdKey.size();  // ":" + platform letter + pwdKey
+    if (plain.size() <= fixed || (plain.size() - fixed) % 2 != 0) return std::nullopt;
+    const size_t k = (plain.size() - fixed) / 2;
+    const std::string player = plain.substr(0, k);
+    const char platform = plain[2 * k + 1];
+    if (plain[k] != ':' || plain.compare(k + 1, k, player) != 0 || platform < 'a' ||
+        platform > 'z' || plain.compare(2 * k + 2, std::string::npos, pwdKey) != 0)
+        return std::nullopt;
+    if (!StorableText(player, 128)) return std::nullopt;
+    return player;
+}
+
+// The form of a POST, or a 400 answer already sent.
+std::optional<Form> RequireForm(const httplib::Request& req, httplib::Response& res) {
+    auto form = FormFields(req);
+    if (!form) SendRefusal(res, 400, kBadRequest, "the body must be a URL-encoded form");
+    return form;
+}
+
+std::optional<std::string> Require(const Form& form, const char* name, httplib::Response& res) {
+    auto v = Field(form, name);
+    if (!v) SendRefusal(res, 400, kBadRequest, std::string("one field \"") + name + "\" is required");
+    else if (!StorableText(*v)) {
+        SendRefusal(res, 400, kBadRequest, std::string("field \"") + name + "\" is not valid text");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<std::string> RequireHeader(const httplib::Request& req, const char* name,
+                                         httplib::Response& res) {
+    if (!req.has_header(name)) {
+        SendRefusal(res, 400, kBadRequest, std::string("header \"") + name + "\" is required");
+        return std::nullopt;
+    }
+    std::string v = req.get_header_value(name);
+    if (!StorableText(v)) {
+        SendRefusal(res, 400, kBadRequest, std::string("header \"") + name + "\" is not valid text");
+        return std::nullopt;
+    }
+    return v;
+}
+
+// "0" or three non-negative integers joined by commas.
+bool IsLevelPosition(const std::string& s) {
+    if (s == "0") return true;
+    int parts = 0;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t comma = s.find(',', start);
+        std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!ParseInteger(part, 0, 1000000) || part[0] == '-') return false;
+        ++parts;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts == 3;
+}
+
+void Authenticate(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    auto form = RequireForm(req, res);
+    if (!form) return;
+    auto cred = Field(*form, "cred");
+    if (!cred || cred->empty()) return SendRefusal(res, 400, kBadRequest, "field \"cred\" is required");
+    auto plain = DecryptBlob(*cred, ctx.settings.ivKey);
+    auto player = plain ? SignInPlayer(*plain, ctx.settings.pwdKey) : std::nullopt;
+    if (!player) return SendRefusal(res, 403, kCredentialRefused, "credential refused");
+    std::string token = ctx.players.SignIn(*player, ctx.settings.tokenHours * 3600LL);
+    SendJson(res, 200, {{"res", true}, {"response", "ok"}, {"Token", token}});
+}
+
+void GetGameParameters(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    auto maxdateText = RequireHeader(req, "maxdate", res);
+    if (!maxdateText) return;
+    auto geoText = RequireHeader(req, "geo", res);
+    if (!geoText) return;
+    std::string maxdate = NormaliseDateTime(*maxdateText);
+    if (maxdate.empty())
+        return SendRefusal(res, 400, kBadRequest,
+                           "header \"maxdate\" must be yyyy-MM-dd HH:mm:ss or MM/dd/yyyy HH:mm:ss");
+    std::string geo = *geoText;
+    for (auto& c : geo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!geo.empty() && (geo.size() != 2 || !std::isalpha(static_cast<unsigned char>(geo[0])) ||
+                         !std::isalpha(static_cast<unsigned char>(geo[1]))))
+        return SendRefusal(res, 400, kBadRequest, "header \"geo\" must be a two-letter country code");
+
+    Json par = Json::object();
+    for (const auto& [name, value] : ctx.content.Parameters(geo)) par[name] = value;
+    Json ordered = Json::object();
+    for (const auto& name : ParameterNames()) ordered[name] = par[name];
+    Json messages = Json::array();
+    for (const ServerMessage& m : ctx.content.MessagesFor(geo))
+        messages.push_back({{"messId", std::to_string(m.id)},
+                            {"messType", m.type},
+                            {"messTitle", m.title},
+                            {"messBody", m.body},
+                            {"messOrder", std::to_string(m.order)},
+                            {"messGeo", m.geo}});
+    Json shop = Json::array();
+    for (const ShopItem& item : ctx.content.ShopItemsAfter(maxdate))
+        shop.push_back({{"itemId", item.id},
+                        {"itemName", item.name},
+                        {"itemDesc", item.description},
+                        {"itemType", item.type},
+                        {"itemPrice", item.price},
+                        {"itemCnt", item.count},
+                        {"storeId", item.storeId},
+                        {"date_format(insTime,'%Y-%m-%d %T')", item.insertedAt},
+                        {"itemImage", Base64Encode(item.image)}});
+    SendJson(res, 200, {{"parData", Json::array({ordered})}, {"msgData", messages}, {"shopData", shop}});
+}
+
+void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_header("cred"))
+        return SendRefusal(res, 400, kBadRequest, "header \"cred\" is required");
+    auto plain = DecryptBlob(req.get_header_value("cred"), ctx.settings.ivKey);
+    if (!plain) return SendRefusal(res, 403, kCredentialRefused, "credential refused");
+    auto named = [&](const std::string& prefix, const std::string& suffix) -> std::optional<std::string> {
+        if (plain->size() <= prefix.size() + suffix.size() || plain->rfind(prefix, 0) != 0 ||
+            plain->compare(plain->size() - suffix.size(), suffix.size(), suffix) != 0)
+            return std::nullopt;
+        return plain->substr(prefix.size(), plain->size() - prefix.size() - suffix.size());
+    };
+    if (auto date = named("dp:", ".json")) {
+        if (!IsPlainFileName(*date + ".json")) return SendRefusal(res, 403, kCredentialRefused, "not a file name");
+        auto text = ctx.files.Daily(*date);
+        if (!text) return SendRefusal(res, 404, kBadRequest, "no daily puzzle for that date");
+        res.status = 200;
+        res.set_content(*text, "application/json");
+        return;
+    }
+    if (auto folder = named("sp:", ".zip")) {
+        if (!IsPlainFileName(*folder + ".zip")) return SendRefusal(res, 403, kCredentialRefused, "not a file name");
+        auto archive = ctx.files.SpecialArchive(*folder);
+        if (!archive) return SendRefusal(res, 404, kBadRequest, "no such special pack");
+        res.status = 200;
+        res.set_content(*archive, "application/zip");
+        return;
+    }
+    SendRefusal(res, 403, kCredentialRefused, "not a content credential");
+}
+
+void SaveProgress(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    auto form = RequireForm(req, res);
+    if (!form) return;
+    auto token = Require(*form, "token", res);
+    if (!token) return;
+    auto userid = Require(*form, "userid", res);
+    if (!userid) return;
+    auto coinsText = Require(*form, "coincnt", res);
+    if (!coinsText) return;
+    auto levelNumText = Require(*form, "currlevelnum", res);
+    if (!levelNumText) return;
+    auto level = Require(*form, "currlevel", res);
+    if (!level) return;
+    auto coins = ParseInteger(*coinsText, 0, kMaxCount);
+    if (!coins) return SendRefusal(res, 400, kBadRequest, "\"coincnt\" must be a whole number from 0");
+    auto levelNum = ParseInteger(*levelNumText, 0, kMaxCount);
+    if (!levelNum) return SendRefusal(res, 400, kBadRequest, "\"currlevelnum\" must be a whole number from 0");
+    if (!IsLevelPosition(*level))
+        return SendRefusal(res, 400, kBadRequest, "\"currlevel\" must be \"0\" or three numbers joined by commas");
+    // The token names the player; "userid" is never trusted to choose whose progress changes.
+    auto player = ctx.players.PlayerForToken(*token);
+    if (!player) return SendRefusal(res, 200, kTokenRefused, "token not accepted");
+    ctx.players.SaveProgress({*player, *coins, *levelNum, *level});
+    SendJson(res, 200, {{"res", true}, {"response", "saved"}});
+}
+
+void GetProgress(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    auto token = RequireHeader(req, "token", res);
+    if (!token) return;
+    if (!RequireHeader(req, "userid", res)) return;
+    auto player = ctx.players.PlayerForToken(*token);
+    if (!player) return SendRefusal(res, 200, kTokenRefused, "token not accepted");
+    Progress p = ctx.players.GetProgress(*player).value_or(Progress{*player});
+    SendJson(res, 200,
+             {{"res", true},
+              {"response",
+               {{"playerID", *player},
+                {"coinCnt", p.coins},
+                {"currLevelNum", p.levelNumber},
+                {"currLevel", p.level}}}});
+}
+
+void SaveEvent(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    if (static_cast<long long>(req.body.size()) > ctx.settings.eventBodyLimit)
+        return SendRefusal(res, 413, kBadRequest, "event body too large");
+    Json body = Json::parse(req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object())
+        return SendRefusal(res, 400, kBadRequest, "the body must be a JSON object");
+    Event e;
+    const std::pair<const char*, std::string*> members[] = {
+        {"geo", &e.geo}, {"uid", &e.uid}, {"oflid", &e.oflid},
+        {"ename", &e.ename}, {"eval", &e.eval}, {"network", &e.network}};
+    for (const auto& [name, out] : members) {
+        auto it = body.find(name);
+        if (it == body.end() || !it->is_string())
+            return SendRefusal(res, 400, kBadRequest, std::string("member \"") + name + "\" must be a string");
+        *out = it->get<std::string>();
+        if (!StorableText(*out)) return SendRefusal(res, 400, kBadRequest, std::string("member \"") + name + "\" is not valid text");
+    }
+    if (e.ename.empty()) return SendRefusal(res, 400, kBadRequest, "member \"ename\" is empty");
+    ctx.events.Add(e);
+    SendJson(res, 200, {{"res", true}, {"response", "ok"}});
+}
+
+void SetTkn(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    auto form = RequireForm(req, res);
+    if (!form) return;
+    auto device = Require(*form, "d", res);
+    if (!device) return;
+    auto token = Require(*form, "tkn", res);
+    if (!token) return;
+    auto email = Require(*form, "userEmail", res);
+    if (!email) return;
+    auto geo = Require(*form, "geo", res);
+    if (!geo) return;
+    if (device->empty() || token->empty())
+        return SendRefusal(res, 400, kBadRequest, "\"d\" and \"tkn\" must not be empty");
+    ctx.push.SetToken(*device, *token, *email, *geo);
+    SendJson(res, 200, {{"res", true}, {"response", "ok"}});
+}
+
+}  // namespace
+
+void AddApiRoutes(httplib::Server& http, ServerContext& ctx) {
+    auto bind = [&ctx](void (*handler)(ServerContext&, const httplib::Request&, httplib::Response&)) {
+        return [&ctx, handler](const httplib::Request& req, httplib::Response& res) { handler(ctx, req, res); };
+    };
+    http.Post("/api/authenticate", bind(Authenticate));
+    http.Get("/api/getGameParameters", bind(GetGameParameters));
+    http.Get("/api/getFile", bind(GetFile));
+    http.Post("/api/saveProgress", bind(SaveProgress));
+    http.Get("/api/getProgress", bind(GetProgress));
+    http.Post("/api/saveEvent", bind(SaveEvent));
+    http.Post("/api/setTkn", bind(SetTkn));
+}
+
+}  // namespace brenvik::server

@@ -1,0 +1,38 @@
+#pragma once
+// The HTTP front: cpp-httplib with the settings a loaded server needs (a worker pool, no
+// Nagle delay, a deep listen backlog, small keep-alive, body limit, timeouts), optional TLS,
+// JSON error answers and the access log.
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+
+#include "access_log.h"
+#include "settings.h"
+
+namespace brenvik::server {
+
+class HttpServer {
+public:
+    explicit HttpServer(const ServerSettings& settings);
+    ~HttpServer();
+
+    httplib::Server& routes() { return *server_; }
+    bool tls() const { return tls_; }
+
+    // Binds host:port (port 0: any free port); returns the bound port. Throws on failure.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop; returns false when the accept loop failed.
+    bool Serve();
+    void Stop();
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<AccessLog> log_;
+    bool tls_ = false;
+};
+
+// Splits "HOST:PORT" ("[::1]:80" for IPv6); throws std::invalid_argument.
+std::pair<std::string, int> ParseListen(const std::string& listen);
+
+}  // namespace brenvik::server

@@ -1,0 +1,144 @@
+// brenvik-server: the game's server. See --help, and server/README.md for the settings.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "admin.h"
+#include "content_admin.h"
+#include "server_app.h"
+
+using namespace brenvik::server;
+
+namespace {
+
+const char* kUsage = R"(brenvik-server: the Brenvik game server
+
+  brenvik-server --data-dir DIR [--listen HOST:PORT] [--database URL] [--no-seed]
+      Serves the game's API (/api/...), the outside services for local play (/ip, /geo/ADDR,
+      /connectivity) and the push channel (/push/...). Port 0 takes any free port. Prints
+      "listening on http://HOST:PORT" once it accepts requests; stops cleanly on SIGTERM or
+      SIGINT. The first start in an empty folder writes DIR/server.json (every setting, with
+      fresh keys); the first start on a new database seeds today's daily puzzle, the special
+      packs of the seed folder and a welcome message (--no-seed skips that). Once listening
+      it writes DIR/client.json: what a game needs to use this server (api, publicIpUrl,
+      geoUrl, connectivityTestUrl, pushUrl, ivKey, pwdKey).
+
+  brenvik-server admin --data-dir DIR [--database URL] COMMAND ...
+      Works on the same storage; "brenvik-server admin --help" lists the commands.
+
+Options:
+  --data-dir DIR     the server's folder (settings, SQLite file, content, access log)
+  --listen HOST:PORT overrides "listen" of server.json (default 127.0.0.1:8080)
+  --database URL     overrides "database": an SQLite file path or postgresql://...
+  --no-seed          no content seeding on the first start
+  --help             this text
+)";
+
+struct Options {
+    std::string dataDir, listen, database;
+    bool noSeed = false, help = false;
+    std::vector<std::string> rest;  // after "admin"
+    bool admin = false;
+};
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--listen") {
+            if (!value(o.listen)) return false;
+        } else if (a == "--database") {
+            if (!value(o.database)) return false;
+        } else if (a == "--no-seed") {
+            o.noSeed = true;
+        } else if (a == "--help" || a == "-h") {
+            if (o.admin) o.rest.push_back(a);
+            else o.help = true;
+        } else if (a == "admin" && !o.admin) {
+            o.admin = true;
+        } else if (o.admin) {
+            o.rest.push_back(a);
+        } else {
+            error = "unknown argument " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!Parse(argc, argv, o, error)) {
+        std::fprintf(stderr, "brenvik-server: %s\n\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.admin && (o.rest.empty() || o.rest[0] == "--help" || o.rest[0] == "help")) {
+        std::fputs(AdminUsage(), stdout);
+        return o.rest.empty() ? 2 : 0;
+    }
+    if (o.dataDir.empty()) {
+        std::fprintf(stderr, "brenvik-server: --data-dir is required\n\n%s", kUsage);
+        return 2;
+    }
+
+    // Signals go to one thread that waits for them; the workers never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    try {
+        ServerSettings settings = ServerSettings::LoadOrCreate(o.dataDir, nullptr);
+        if (!o.listen.empty()) settings.listen = o.listen;
+        if (!o.database.empty()) settings.database = o.database;
+        if (o.admin) {
+            auto ctx = OpenContext(settings, SystemNow);
+            return RunAdmin(*ctx, o.rest);
+        }
+        ServerApp app(settings);
+        if (app.context().freshStorage && !o.noSeed) SeedContent(app.context());
+        std::string url = app.Bind();
+        std::printf("listening on %s\n", url.c_str());
+        std::fflush(stdout);
+
+        std::thread waiter([&app, stopSignals] {
+            int sig = 0;
+            sigwait(&stopSignals, &sig);
+            if (sig != 0) std::fprintf(stderr, "brenvik-server: stopping (%s)\n", strsignal(sig));
+            app.Stop();
+        });
+        bool ok = app.Serve();
+        // Served to the end without a signal (accept failed): wake the waiter so it can be joined.
+        pthread_kill(waiter.native_handle(), SIGTERM);
+        waiter.join();
+        std::fprintf(stderr, "brenvik-server: stopped\n");
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brenvik-server: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,99 @@
+#include "player_store.h"
+
+#include "crypto.h"
+
+namespace brenvik::server {
+
+Migration PlayerStore::Schema() {
+    return {"players",
+            {R"(CREATE TABLE players (id TEXT PRIMARY KEY, created_at BIGINT NOT NULL,
+                  created_day TEXT NOT NULL, last_seen BIGINT NOT NULL);
+                CREATE INDEX players_created_day ON players (created_day);
+                CREATE TABLE tokens (hash TEXT PRIMARY KEY, player_id TEXT NOT NULL,
+                  expires_at BIGINT NOT NULL);
+                CREATE INDEX tokens_player ON tokens (player_id);
+                CREATE TABLE sign_ins (id {id}, player_id TEXT NOT NULL, day TEXT NOT NULL);
+                CREATE INDEX sign_ins_day ON sign_ins (day);
+                CREATE TABLE progress (player_id TEXT PRIMARY KEY, coins BIGINT NOT NULL,
+                  level_number BIGINT NOT NULL, level TEXT NOT NULL, updated_at BIGINT NOT NULL))"}};
+}
+
+std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSeconds) {
+    const long long now = clock_();
+    std::string token = HexEncode(RandomBytes(16));
+    db_.Transact([&](Session& s) {
+        s.Query(
+            "INSERT INTO players (id, created_at, created_day, last_seen) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (id) DO UPDATE SET last_seen = excluded.last_seen",
+            {playerId, now, UtcDay(now), now});
+        // Expired tokens of this player go now; each sign-in keeps the table small.
+        s.Query("DELETE FROM tokens WHERE player_id = ? AND expires_at <= ?", {playerId, now});
+        s.Query("INSERT INTO tokens (hash, player_id, expires_at) VALUES (?, ?, ?)",
+                {Sha256Hex(token), playerId, now + ttlSeconds});
+        s.Query("INSERT INTO sign_ins (player_id, day) VALUES (?, ?)", {playerId, UtcDay(now)});
+    });
+    return token;
+}
+
+std::optional<std::string> PlayerStore::PlayerForToken(const std::string& token) {
+    if (token.empty()) return std::nullopt;
+    Rows r = db_.Query("SELECT player_id FROM tokens WHERE hash = ? AND expires_at > ?",
+                       {Sha256Hex(token), clock_()});
+    if (r.empty()) return std::nullopt;
+    return r[0].Text(0);
+}
+
+void PlayerStore::SaveProgress(const Progress& p) {
+    db_.Query(
+        "INSERT INTO progress (player_id, coins, level_number, level, updated_at) "
+        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id) DO UPDATE SET coins = excluded.coins, "
+        "level_number = excluded.level_number, level = excluded.level, "
+        "updated_at = excluded.updated_at",
+        {p.playerId, p.coins, p.levelNumber, p.level, clock_()});
+}
+
+std::optional<Progress> PlayerStore::GetProgress(const std::string& playerId) {
+    Rows r = db_.Query("SELECT coins, level_number, level FROM progress WHERE player_id = ?",
+                       {playerId});
+    if (r.empty()) return std::nullopt;
+    return Progress{playerId, r[0].Int(0), r[0].Int(1), r[0].Text(2)};
+}
+
+std::vector<PlayerSummary> PlayerStore::List(int limit) {
+    Rows r = db_.Query(
+        "SELECT p.id, p.created_at, p.last_seen, g.coins, g.level_number, g.level "
+        "FROM players p LEFT JOIN progress g ON g.player_id = p.id "
+        "ORDER BY p.last_seen DESC, p.id LIMIT ?",
+        {limit});
+    std::vector<PlayerSummary> out;
+    for (const Row& row : r) {
+        PlayerSummary s{row.Text(0), row.Int(1), row.Int(2), std::nullopt};
+        if (row.cells[3]) s.progress = Progress{row.Text(0), row.Int(3), row.Int(4), row.Text(5)};
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+namespace {
+std::vector<std::pair<std::string, long long>> PerDay(Database& db, const std::string& sql,
+                                                      const std::string& since) {
+    std::vector<std::pair<std::string, long long>> out;
+    for (const Row& row : db.Query(sql, {since})) out.emplace_back(row.Text(0), row.Int(1));
+    return out;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, long long>> PlayerStore::NewPlayersPerDay(int days) {
+    return PerDay(db_,
+                  "SELECT created_day, COUNT(*) FROM players WHERE created_day >= ? "
+                  "GROUP BY created_day ORDER BY created_day",
+                  UtcDay(clock_() - static_cast<long long>(days - 1) * 86400));
+}
+
+std::vector<std::pair<std::string, long long>> PlayerStore::SignInsPerDay(int days) {
+    return PerDay(db_,
+                  "SELECT day, COUNT(*) FROM sign_ins WHERE day >= ? GROUP BY day ORDER BY day",
+                  UtcDay(clock_() - static_cast<long long>(days - 1) * 86400));
+}
+
+}  // namespace brenvik::server

@@ -1,0 +1,50 @@
+#pragma once
+// Players, their session tokens and their cloud progress. Tokens are 128 random bits given to
+// the client once; only their SHA-256 is stored.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock.h"
+#include "database.h"
+#include "migrations.h"
+
+namespace brenvik::server {
+
+struct Progress {
+    std::string playerId;
+    long long coins = 0;
+    long long levelNumber = 0;
+    std::string level = "0";  // "pack,category,level" or "0"
+};
+
+struct PlayerSummary {
+    std::string id;
+    long long createdAt = 0, lastSeen = 0;
+    std::optional<Progress> progress;
+};
+
+class PlayerStore {
+public:
+    PlayerStore(Database& db, Clock clock) : db_(db), clock_(std::move(clock)) {}
+    static Migration Schema();
+
+    // Creates the player on first sight and returns a fresh token valid for ttlSeconds.
+    std::string SignIn(const std::string& playerId, long long ttlSeconds);
+    // The player a token belongs to, when it exists and has not expired.
+    std::optional<std::string> PlayerForToken(const std::string& token);
+
+    void SaveProgress(const Progress& p);
+    std::optional<Progress> GetProgress(const std::string& playerId);
+
+    std::vector<PlayerSummary> List(int limit);
+    // [day "yyyy-MM-dd", count] of new players and of sign-ins, oldest day first.
+    std::vector<std::pair<std::string, long long>> NewPlayersPerDay(int days);
+    std::vector<std::pair<std::string, long long>> SignInsPerDay(int days);
+
+private:
+    Database& db_;
+    Clock clock_;
+};
+
+}  // namespace brenvik::server

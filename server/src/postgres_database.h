@@ -1,0 +1,39 @@
+#pragma once
+// PostgreSQL back end through libpqxx: a pool of connections, each preparing a statement the
+// first time it runs it. Several server processes may share one database.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "database.h"
+
+namespace brenvik::server {
+
+class PostgresDatabase : public Database {
+public:
+    PostgresDatabase(const std::string& location, int connections);
+    ~PostgresDatabase() override;
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+    Rows Query(std::string_view sql, const Params& params) override;
+    void Transact(const std::function<void(Session&)>& work) override;
+    void WithMigrationLock(const std::function<void()>& work) override;
+
+    struct Pooled;  // a connection and the names of its prepared statements
+
+private:
+    class Lease;
+    std::unique_ptr<Pooled> Acquire();
+    void Release(std::unique_ptr<Pooled> c);
+
+    std::string location_;
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<Pooled>> idle_;
+    int open_ = 0;
+    int limit_;
+};
+
+}  // namespace brenvik::server

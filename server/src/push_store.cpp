@@ -1,0 +1,89 @@
+#include "push_store.h"
+
+namespace brenvik::server {
+
+Migration PushStore::Schema() {
+    return {"push",
+            {R"(CREATE TABLE push_devices (device_id TEXT PRIMARY KEY, token TEXT NOT NULL,
+                  email TEXT NOT NULL, geo TEXT NOT NULL, updated_at BIGINT NOT NULL);
+                CREATE INDEX push_devices_token ON push_devices (token);
+                CREATE TABLE push_messages (id {id}, token TEXT NOT NULL, title TEXT NOT NULL,
+                  body TEXT NOT NULL, created_at BIGINT NOT NULL, expires_at BIGINT NOT NULL);
+                CREATE INDEX push_messages_token ON push_messages (token, id))"}};
+}
+
+void PushStore::SetToken(const std::string& deviceId, const std::string& token,
+                         const std::string& email, const std::string& geo) {
+    db_.Query(
+        "INSERT INTO push_devices (device_id, token, email, geo, updated_at) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT (device_id) DO UPDATE SET token = excluded.token, email = excluded.email, "
+        "geo = excluded.geo, updated_at = excluded.updated_at",
+        {deviceId, token, email, geo, clock_()});
+}
+
+std::optional<std::string> PushStore::TokenOfDevice(const std::string& deviceId) {
+    Rows r = db_.Query("SELECT token FROM push_devices WHERE device_id = ?", {deviceId});
+    if (r.empty()) return std::nullopt;
+    return r[0].Text(0);
+}
+
+std::vector<PushDevice> PushStore::Devices(int limit) {
+    std::vector<PushDevice> out;
+    for (const Row& r : db_.Query(
+             "SELECT device_id, token, geo, updated_at FROM push_devices "
+             "ORDER BY updated_at DESC, device_id LIMIT ?",
+             {limit}))
+        out.push_back({r.Text(0), r.Text(1), r.Text(2), r.Int(3)});
+    return out;
+}
+
+long long PushStore::Queue(const std::string& token, const std::string& title,
+                           const std::string& body, long long ttlSeconds) {
+    const long long now = clock_();
+    Rows r = db_.Query(
+        "INSERT INTO push_messages (token, title, body, created_at, expires_at) "
+        "VALUES (?, ?, ?, ?, ?) RETURNING id",
+        {token, title, body, now, now + ttlSeconds});
+    {
+        std::lock_guard lock(mutex_);
+        ++generation_;
+    }
+    queued_.notify_all();
+    return r.empty() ? 0 : r[0].Int(0);
+}
+
+std::vector<PushMessage> PushStore::Pending(const std::string& token, long long acknowledged) {
+    const long long now = clock_();
+    std::vector<PushMessage> out;
+    db_.Transact([&](Session& s) {
+        s.Query("DELETE FROM push_messages WHERE token = ? AND (id <= ? OR expires_at <= ?)",
+                {token, acknowledged, now});
+        for (const Row& r : s.Query(
+                 "SELECT id, title, body, expires_at FROM push_messages WHERE token = ? "
+                 "ORDER BY id",
+                 {token}))
+            out.push_back({r.Int(0), r.Text(1), r.Text(2), r.Int(3)});
+    });
+    return out;
+}
+
+void PushStore::WaitForQueue(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    long long seen = generation_;
+    queued_.wait_until(lock, until, [&] { return generation_ != seen || stopping_; });
+}
+
+void PushStore::StopWaits() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+}
+
+bool PushStore::stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+}  // namespace brenvik::server

@@ -1,0 +1,50 @@
+#include "server_app.h"
+
+#include <nlohmann/json.hpp>
+
+#include "routes.h"
+
+namespace brenvik::server {
+
+ServerApp::ServerApp(const ServerSettings& settings, Clock clock)
+    : ctx_(OpenContext(settings, std::move(clock))),
+      http_(std::make_unique<HttpServer>(ctx_->settings)) {
+    httplib::Server& routes = http_->routes();
+    AddApiRoutes(routes, *ctx_);
+    AddOutsideRoutes(routes, *ctx_);
+    AddPushRoutes(routes, *ctx_);
+}
+
+ServerApp::~ServerApp() = default;
+
+std::string ServerApp::Bind() {
+    auto [host, port] = ParseListen(ctx_->settings.listen);
+    port_ = http_->Bind(host, port);
+    std::string shown = host;
+    if (shown == "0.0.0.0") shown = "127.0.0.1";
+    if (shown == "::") shown = "::1";
+    if (shown.find(':') != std::string::npos) shown = "[" + shown + "]";
+    base_ = (http_->tls() ? "https://" : "http://") + shown + ":" + std::to_string(port_);
+    std::string pub = ctx_->settings.publicUrl.empty() ? base_ : ctx_->settings.publicUrl;
+    while (!pub.empty() && pub.back() == '/') pub.pop_back();
+    nlohmann::ordered_json client = {
+        {"api", pub + "/api/"},
+        {"publicIpUrl", pub + "/ip"},
+        {"geoUrl", pub + "/geo/"},
+        {"connectivityTestUrl", pub + "/connectivity"},
+        {"pushUrl", pub + "/push/"},
+        {"ivKey", ctx_->settings.ivKey},
+        {"pwdKey", ctx_->settings.pwdKey},
+    };
+    WriteFileAtomically(ctx_->settings.dataDir / "client.json", client.dump(2) + "\n", true);
+    return base_;
+}
+
+bool ServerApp::Serve() { return http_->Serve(); }
+
+void ServerApp::Stop() {
+    ctx_->push.StopWaits();
+    http_->Stop();
+}
+
+}  // namespace brenvik::server

@@ -1,0 +1,100 @@
+// brenvik-server as an operator runs it: first start, files, signals, crashes.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+
+#include <nlohmann/json.hpp>
+#include <fstream>
+#include <thread>
+
+#include "clock.h"
+
+#include "content_files.h"
+#include "crypto.h"
+#include "server_process.h"
+#include "test_server.h"
+
+namespace brenvik::server::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+Json ReadJson(const std::filesystem::path& p) {
+    return Json::parse(ReadWholeFile(p).value_or("null"), nullptr, false);
+}
+
+void WriteSettings(const std::filesystem::path& dir, const Json& settings) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "server.json") << settings.dump(2);
+}
+
+TEST(Process, EmptyFolderGetsSettingsWithFreshKeysAndAClientFile) {
+    TempDir dir;
+    {
+        ServerProcess empty(dir.path / "empty", {"--no-seed"});
+        EXPECT_EQ(empty.firstLine(), "listening on http://127.0.0.1:" + std::to_string(empty.port()));
+        Json s = ReadJson(dir.path / "empty" / "server.json");
+        ASSERT_TRUE(s.is_object());
+        for (const char* key : {"listen", "database", "threads", "bodyLimit", "tokenHours", "geo", "dailyDir"})
+            EXPECT_TRUE(s.contains(key)) << key;
+        std::string iv = s["ivKey"], pwd = s["pwdKey"];
+        EXPECT_EQ(iv.size(), 32u);
+        EXPECT_EQ(pwd.size(), 6u);
+        for (char c : iv + pwd) EXPECT_TRUE(c > 0x20 && c < 0x7f);
+        EXPECT_EQ(std::filesystem::status(dir.path / "empty" / "server.json").permissions() &
+                      std::filesystem::perms::others_read, std::filesystem::perms::none);
+        Json c = ReadJson(dir.path / "empty" / "client.json");
+        std::string base = "http://127.0.0.1:" + std::to_string(empty.port());
+        EXPECT_EQ(c["api"], base + "/api/");
+        EXPECT_EQ(c["publicIpUrl"], base + "/ip");
+        EXPECT_EQ(c["geoUrl"], base + "/geo/");
+        EXPECT_EQ(c["connectivityTestUrl"], base + "/connectivity");
+        EXPECT_EQ(c["ivKey"], iv);
+        EXPECT_EQ(c["pwdKey"], pwd);
+        // --no-seed: no message, no pack.
+        httplib::Client http("127.0.0.1", empty.port());
+        auto r = http.Get("/api/getGameParameters", {{"maxdate", "2001-01-01 00:00:00"}, {"geo", "US"}});
+        EXPECT_EQ(Json::parse(r->body)["msgData"].size(), 0u);
+        EXPECT_EQ(empty.StopWith(SIGTERM), 0);
+    }
+}
+
+TEST(Process, FirstStartOnANewDatabaseSeedsDailySpecialAndWelcome) {
+    TempDir dir;
+    const std::string iv = "0123456789abcdefghijklmnopqrstuv";
+    // Seed from the tests' own folders, so the run does not depend on the repository's content.
+    WriteSettings(dir.path, {{"ivKey", iv}, {"pwdKey", "abcdef"}, {"seedDailyDir", FixturePath("daily")},
+                             {"seedSpecialDir", FixturePath("special")}});
+    ServerProcess server(dir.path);
+    httplib::Client http("127.0.0.1", server.port());
+    Json params = Json::parse(http.Get("/api/getGameParameters", {{"maxdate", "2001-01-01 00:00:00"}, {"geo", "US"}})->body);
+    ASSERT_EQ(params["msgData"].size(), 1u);
+    EXPECT_EQ(params["msgData"][0]["messType"], "S");
+    // The pack's row appears once its second has passed.
+    Json shop;
+    for (int i = 0; i < 30 && shop.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shop = Json::parse(http.Get("/api/getGameParameters", {{"maxdate", "2001-01-01 00:00:00"}, {"geo", "US"}})->body)["shopData"];
+    }
+    ASSERT_EQ(shop.size(), 1u);
+    EXPECT_EQ(shop[0]["itemName"], "ocean2");
+    EXPECT_EQ(shop[0]["itemType"], "S");
+    auto pack = http.Get("/api/getFile", {{"cred", EncryptBlob("sp:ocean2.zip", iv)}});
+    EXPECT_EQ(pack->status, 200);
+    std::string today = UtcDate8(SystemNow());
+    auto daily = http.Get("/api/getFile", {{"cred", EncryptBlob("dp:" + today + ".json", iv)}});
+    ASSERT_EQ(daily->status, 200);
+    EXPECT_EQ(Json::parse(daily->body)["id"], "daily-" + today);
+    EXPECT_EQ(server.StopWith(SIGTERM), 0);
+
+    // A second start on the same database seeds nothing more.
+    ServerProcess again(dir.path);
+    httplib::Client http2("127.0.0.1", again.port());
+    params = Json::parse(http2.Get("/api/getGameParameters", {{"maxdate", "2001-01-01 00:00:00"}, {"geo", "US"}})->body);
+    EXPECT_EQ(params["msgData"].size(), 1u);
+    EXPECT_EQ(params["shopData"].size(), 1u);
+    EXPECT_EQ(again.StopWith(SIGTERM), 0);
+}
+
+}  // namespace
+}  // namespace brenvik::server::testing

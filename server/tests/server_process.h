@@ -1,0 +1,34 @@
+#pragma once
+// brenvik-server as a child process, for what only a whole process shows: start-up output,
+// files written at start, signals, crashes, several nodes on one database.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brenvik::server::testing {
+
+class ServerProcess {
+public:
+    // Starts the binary with --data-dir dir --listen 127.0.0.1:0 and extra arguments, and
+    // waits (up to 60 s) for its "listening on" line.
+    ServerProcess(const std::filesystem::path& dir, const std::vector<std::string>& extra = {});
+    ~ServerProcess();  // SIGKILL when still running
+
+    const std::string& firstLine() const { return line_; }
+    int port() const { return port_; }
+    pid_t pid() const { return pid_; }
+    // Sends a signal and waits for the exit; returns the exit status (128 + signal when killed).
+    int StopWith(int signal);
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string line_;
+};
+
+// Runs "brenvik-server admin --data-dir dir args..." and returns its exit status and output.
+int RunAdmin(const std::filesystem::path& dir, const std::vector<std::string>& args, std::string* out);
+
+}  // namespace brenvik::server::testing
