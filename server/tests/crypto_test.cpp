@@ -54,7 +54,9 @@ TEST(CredentialBlob, RefusesWhatDoesNotDecrypt) {
         auto plain = DecryptBlob(c.blob, c.key);
         // A wrong key can, rarely, leave valid padding; it never gives the plaintext back.
         EXPECT_NE(plain, std::optional<std::string>("dp:20261224.json")) << c.why;
-        if (std::string(c.why) != "wrong key") EXPECT_FALSE(plain) << c.why;
+        if (std::string(c.why) != "wrong key") {
+            EXPECT_FALSE(plain) << c.why;
+        }
     }
 }
 

@@ -1,0 +1,258 @@
+// Load benchmark of brenvik-server over loopback with wrk: requests per second and p50/p99
+// latency of getGameParameters, authenticate, saveProgress and getProgress (and the trivial
+// connectivity path as the ceiling), at 64 and 256 connections, on SQLite and on PostgreSQL;
+// then two server nodes on one PostgreSQL. Bounded in time: BENCH_SECONDS per run (default 3).
+// Without wrk or PostgreSQL the affected runs are skipped with a note.
+#include <httplib.h>
+#include <pqxx/pqxx>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "content_files.h"
+#include "crypto.h"
+#include "server_process.h"
+
+namespace fs = std::filesystem;
+using namespace brenvik::server;
+using namespace brenvik::server::testing;
+
+namespace {
+
+const std::string kIv = "BenchBenchBenchBenchBenchBench32";
+const std::string kPwd = "bench6";
+constexpr int kPlayers = 400;
+
+struct Result {
+    double rps = 0, p50 = 0, p99 = 0;  // latency in ms
+    long long errors = 0;
+    bool ok = false;
+};
+
+std::string RunCapture(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+double Millis(const std::string& number, const std::string& unit) {
+    double v = std::stod(number);
+    if (unit == "us") return v / 1000.0;
+    if (unit == "s") return v * 1000.0;
+    return v;
+}
+
+Result ParseWrk(const std::string& out) {
+    Result r;
+    std::smatch m;
+    if (std::regex_search(out, m, std::regex(R"(Requests/sec:\s+([0-9.]+))"))) {
+        r.rps = std::stod(m[1]);
+        r.ok = true;
+    }
+    if (std::regex_search(out, m, std::regex(R"(\n\s+50%\s+([0-9.]+)(us|ms|s))"))) r.p50 = Millis(m[1], m[2]);
+    if (std::regex_search(out, m, std::regex(R"(\n\s+99%\s+([0-9.]+)(us|ms|s))"))) r.p99 = Millis(m[1], m[2]);
+    if (std::regex_search(out, m, std::regex(R"(Non-2xx or 3xx responses:\s+(\d+))"))) r.errors += std::stoll(m[1]);
+    if (std::regex_search(out, m, std::regex(R"(Socket errors: connect (\d+), read (\d+), write (\d+), timeout (\d+))")))
+        r.errors += std::stoll(m[1]) + std::stoll(m[2]) + std::stoll(m[3]) + std::stoll(m[4]);
+    return r;
+}
+
+std::string LuaList(const std::vector<std::string>& items) {
+    std::string s = "{";
+    for (const auto& i : items) s += "\"" + i + "\",";
+    return s + "}";
+}
+
+// The wrk scripts of one server: each request picks the next player.
+struct Scripts {
+    fs::path params, auth, save, load;
+};
+
+Scripts WriteScripts(const fs::path& dir, const std::vector<std::string>& creds,
+                     const std::vector<std::string>& tokens) {
+    Scripts s{dir / "params.lua", dir / "auth.lua", dir / "save.lua", dir / "load.lua"};
+    std::ofstream(s.params) << R"(wrk.headers["maxdate"] = "2099-01-01 00:00:00"
+wrk.headers["geo"] = "US"
+wrk.path = "/api/getGameParameters"
+)";
+    std::ofstream(s.auth) << "creds = " << LuaList(creds) << R"(
+n = 0
+request = function()
+  n = n + 1
+  return wrk.format("POST", "/api/authenticate",
+    {["Content-Type"] = "application/x-www-form-urlencoded"}, "cred=" .. creds[(n % #creds) + 1])
+end
+)";
+    std::ofstream(s.save) << "tokens = " << LuaList(tokens) << R"(
+n = 0
+request = function()
+  n = n + 1
+  local i = (n % #tokens) + 1
+  return wrk.format("POST", "/api/saveProgress",
+    {["Content-Type"] = "application/x-www-form-urlencoded"},
+    "token=" .. tokens[i] .. "&userid=p" .. i .. "&coincnt=" .. n .. "&currlevelnum=12&currlevel=0,1,4")
+end
+)";
+    std::ofstream(s.load) << "tokens = " << LuaList(tokens) << R"(
+n = 0
+request = function()
+  n = n + 1
+  local i = (n % #tokens) + 1
+  return wrk.format("GET", "/api/getProgress", {["token"] = tokens[i], ["userid"] = "p" .. i})
+end
+)";
+    return s;
+}
+
+std::string WrkCommand(int port, int connections, int seconds, const fs::path& script, const std::string& path) {
+    std::ostringstream c;
+    c << "wrk -t 6 -c " << connections << " -d " << seconds << "s --latency";
+    if (!script.empty()) c << " -s " << script.string();
+    c << " http://127.0.0.1:" << port << path << " 2>&1";
+    return c.str();
+}
+
+void Print(const std::string& backend, const std::string& what, int connections, const Result& r) {
+    if (!r.ok) {
+        std::printf("%-9s %-18s %4d  wrk gave no figures\n", backend.c_str(), what.c_str(), connections);
+        return;
+    }
+    std::printf("%-9s %-18s %4d  %10.0f req/s  p50 %6.2f ms  p99 %6.2f ms%s\n", backend.c_str(), what.c_str(),
+                connections, r.rps, r.p50, r.p99,
+                r.errors ? ("  (" + std::to_string(r.errors) + " errors)").c_str() : "");
+    std::fflush(stdout);
+}
+
+void WriteSettings(const fs::path& dir, const std::string& database) {
+    fs::create_directories(dir);
+    nlohmann::json s = {{"ivKey", kIv}, {"pwdKey", kPwd}, {"accessLog", ""}, {"threads", 320},
+                        {"databaseConnections", 64}, {"database", database}, {"keepAliveRequests", 100000}};
+    std::ofstream(dir / "server.json") << s.dump(2);
+}
+
+std::vector<std::string> Credentials() {
+    std::vector<std::string> creds;
+    for (int i = 1; i <= kPlayers; ++i) {
+        std::string p = "p" + std::to_string(i);
+        creds.push_back(EncryptBlob(p + ":" + p + "a" + kPwd, kIv));
+    }
+    return creds;
+}
+
+std::vector<std::string> SignIn(int port, const std::vector<std::string>& creds) {
+    httplib::Client c("127.0.0.1", port);
+    std::vector<std::string> tokens;
+    for (const auto& cred : creds) {
+        auto r = c.Post("/api/authenticate", httplib::Params{{"cred", cred}});
+        if (!r || r->status != 200) throw std::runtime_error("sign-in failed during set-up");
+        tokens.push_back(nlohmann::json::parse(r->body)["Token"]);
+    }
+    return tokens;
+}
+
+void BenchOne(const std::string& backend, const std::string& database, const fs::path& dir, int seconds) {
+    WriteSettings(dir, database);
+    ServerProcess server(dir, {"--no-seed"});
+    auto creds = Credentials();
+    auto tokens = SignIn(server.port(), creds);
+    Scripts s = WriteScripts(dir, creds, tokens);
+    for (int conns : {64, 256}) {
+        Print(backend, "connectivity", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, {}, "/connectivity"))));
+        Print(backend, "getGameParameters", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.params, ""))));
+        Print(backend, "authenticate", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.auth, ""))));
+        Print(backend, "saveProgress", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.save, ""))));
+        Print(backend, "getProgress", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.load, ""))));
+    }
+    server.StopWith(SIGTERM);
+}
+
+// Two nodes on one PostgreSQL: saveProgress through one node with 256 connections, then 128
+// connections on each of two nodes at once; the sum shows whether throughput adds up.
+void BenchTwoNodes(const std::string& database, const fs::path& dir, int seconds) {
+    WriteSettings(dir / "a", database);
+    WriteSettings(dir / "b", database);
+    ServerProcess a(dir / "a", {"--no-seed"});
+    ServerProcess b(dir / "b", {"--no-seed"});
+    auto creds = Credentials();
+    auto tokens = SignIn(a.port(), creds);  // tokens of node a serve on node b too
+    Scripts s = WriteScripts(dir, creds, tokens);
+    Result one = ParseWrk(RunCapture(WrkCommand(a.port(), 256, seconds, s.save, "")));
+    Print("pg 1 node", "saveProgress", 256, one);
+    Result ra, rb;
+    std::thread ta([&] { ra = ParseWrk(RunCapture(WrkCommand(a.port(), 128, seconds, s.save, ""))); });
+    std::thread tb([&] { rb = ParseWrk(RunCapture(WrkCommand(b.port(), 128, seconds, s.save, ""))); });
+    ta.join();
+    tb.join();
+    Print("pg node a", "saveProgress", 128, ra);
+    Print("pg node b", "saveProgress", 128, rb);
+    std::printf("pg 2 nodes saveProgress total %10.0f req/s (one node: %.0f)\n", ra.rps + rb.rps, one.rps);
+    a.StopWith(SIGTERM);
+    b.StopWith(SIGTERM);
+}
+
+}  // namespace
+
+int main() {
+    signal(SIGPIPE, SIG_IGN);
+    int seconds = 3;
+    if (const char* env = std::getenv("BENCH_SECONDS")) seconds = std::max(1, std::atoi(env));
+    if (RunCapture("command -v wrk").empty()) {
+        std::printf("bench_server: wrk is not installed (scripts/install-deps installs it); skipped\n");
+        return 0;
+    }
+    fs::path work = fs::temp_directory_path() / ("brenvik-bench-" + HexEncode(RandomBytes(6)));
+    fs::create_directories(work);
+    int status = 0;
+    std::printf("brenvik-server on loopback, wrk 6 threads, %d s per run\n", seconds);
+    try {
+        BenchOne("sqlite", "", work / "sqlite", seconds);
+
+        // PostgreSQL: the one BRENVIK_TEST_PG names, else a throw-away cluster.
+        std::string base = std::getenv("BRENVIK_TEST_PG") ? std::getenv("BRENVIK_TEST_PG") : "";
+        fs::path cluster = work / "pg";
+        bool ownCluster = false;
+        if (base.empty()) {
+            fs::create_directories(cluster);
+            std::string out = RunCapture(std::string("bash ") + BRENVIK_PG_CLUSTER + " start " + cluster.string());
+            if (out.rfind("host=", 0) == 0) {
+                base = out.substr(0, out.find('\n'));
+                ownCluster = true;
+            } else {
+                std::printf("postgres  skipped: no PostgreSQL cluster could be started: %s\n", out.c_str());
+            }
+        }
+        if (!base.empty()) {
+            std::string name = "brenvik_bench_" + Sha256Hex(RandomBytes(8)).substr(0, 10);
+            {
+                pqxx::connection admin(base + " dbname=postgres");
+                pqxx::nontransaction tx(admin);
+                tx.exec("CREATE DATABASE " + name);
+            }
+            BenchOne("postgres", base + " dbname=" + name, work / "postgres", seconds);
+            BenchTwoNodes(base + " dbname=" + name, work / "nodes", seconds);
+            pqxx::connection admin(base + " dbname=postgres");
+            pqxx::nontransaction tx(admin);
+            tx.exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        }
+        if (ownCluster) RunCapture(std::string("bash ") + BRENVIK_PG_CLUSTER + " stop " + cluster.string());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_server: %s\n", e.what());
+        status = 1;
+    }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    return status;
+}
