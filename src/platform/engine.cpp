@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/layout_pass.h"
 #include "platform/log.h"
+#include "platform/web_requests.h"
 #include "platform/sdl_renderer.h"
 
 namespace brenvik {
@@ -180,6 +181,7 @@ void Engine::Step(double dt) {
     clock_.Advance(dt);
     if (!scene_) return;
     Scene::SetCurrent(scene_.get());
+    WebRequests::PollShared();  // finished requests call back before the frame's behaviour
     scene_->Update();
     if (!pendingScene_.empty()) return;  // the next frame shows the new scene
     RunLayout(*scene_);

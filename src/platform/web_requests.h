@@ -1,0 +1,104 @@
+#pragma once
+// The request runner: every HTTP exchange of the game goes through it.
+//
+// Transfers run on one worker thread over libcurl's multi interface, so neither a slow server
+// nor the TLS set-up of a new connection ever blocks a frame; the multi handle keeps
+// connections alive for reuse. Finished requests wait in a queue until the main thread calls
+// Poll (the engine does so at the start of every frame), which calls their callbacks there, in
+// completion order, one after another.
+//
+// A request succeeds when the transfer completed and the server answered with a status below
+// 400; the callback then gets (true, body). Otherwise it gets (false, error text): curl's
+// message, or "HTTP 500" and the like. TLS peers are verified. Every request has a connect
+// timeout and a whole-request timeout (10 s and 30 s unless set otherwise) so that a hung
+// server cannot hang a feature for ever.
+//
+// While offline (the default until SetOffline(false)), nothing is sent: each request fails
+// with "offline" at the next Poll.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace brenvik {
+
+// Every network operation reports through one of these: (success, body or error text).
+using RequestCallback = std::function<void(bool success, const std::string& text)>;
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+struct RequestTimeouts {
+    double connectSeconds = 10;
+    double totalSeconds = 30;
+};
+
+class WebRequests {
+public:
+    // The process-wide runner, made on first use; it lives until the process ends.
+    static WebRequests& Instance();
+    // Polls the runner if it has been made (the engine's per-frame hook).
+    static void PollShared();
+    // True when the runner exists and has requests that have not reported yet.
+    static bool SharedBusy();
+
+    WebRequests();
+    ~WebRequests();
+    WebRequests(const WebRequests&) = delete;
+    WebRequests& operator=(const WebRequests&) = delete;
+
+    // GET url; every header pair is sent as a request header.
+    void Get(const std::string& url, const HeaderList& headers, RequestCallback callback);
+    // POST url with an application/x-www-form-urlencoded body, fields in the given order.
+    void Post(const std::string& url, const FormFields& form, RequestCallback callback);
+    // POST url with the JSON text as body and the single added header Content-Type:
+    // application/json.
+    void K_Post(const std::string& url, const std::string& jstr, RequestCallback callback);
+    // GET url with a timeout of its own (the connectivity check gives up sooner).
+    void GetWithTimeout(const std::string& url, double totalSeconds, RequestCallback callback);
+
+    // Calls the callbacks of finished requests, in completion order. Main thread only.
+    void Poll();
+    // Waits up to seconds of real time for a request to finish (without calling callbacks);
+    // true when one is ready. Lets a headless run keep pace with the network.
+    bool WaitForCompletion(double seconds);
+    // Requests sent or queued whose callbacks have not run yet.
+    int InFlight() const;
+
+    void SetOffline(bool offline);
+    bool offline() const;
+    void SetTimeouts(RequestTimeouts timeouts);
+    RequestTimeouts timeouts() const;
+
+    // "METHOD path" of every request sent (not those refused while offline), oldest first;
+    // TakeSentLog empties the list.
+    std::vector<std::string> TakeSentLog();
+
+    // Form encoding as sent by Post ("a=1&b=x%20y"); exposed for tests.
+    static std::string EncodeForm(const FormFields& form);
+
+    struct Request;
+    struct Result;
+
+private:
+    void Submit(std::unique_ptr<Request> request);
+    void WorkerLoop();
+
+    mutable std::mutex mutex_;
+    std::condition_variable finishedCv_;
+    std::deque<std::unique_ptr<Request>> pending_;   // submitted, not yet handed to curl
+    std::deque<std::unique_ptr<Result>> finished_;   // done, callbacks not yet called
+    std::vector<std::string> sentLog_;
+    int inFlight_ = 0;
+    bool offline_ = true;
+    bool stopping_ = false;
+    RequestTimeouts timeouts_;
+    void* multi_ = nullptr;  // CURLM*
+    std::thread worker_;
+};
+
+}  // namespace brenvik

@@ -1,0 +1,38 @@
+#pragma once
+// A small HTTP server on a free loopback port, for tests that need a peer to talk to: each
+// test registers the handlers (and the faults) it needs, then Start()s it.
+#include <httplib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace brenvik::test {
+
+class HttpTestServer {
+public:
+    HttpTestServer() { server.set_tcp_nodelay(true); }
+    ~HttpTestServer() { Stop(); }
+
+    // Binds a free loopback port and serves on a thread of its own.
+    void Start() {
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void Stop() {
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    httplib::Server server;
+    int port = 0;
+
+private:
+    std::thread thread;
+};
+
+}  // namespace brenvik::test
