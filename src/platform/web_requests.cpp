@@ -15,6 +15,7 @@ struct WebRequests::Request {
     std::string body;
     bool hasBody = false;
     double totalTimeout = 0;  // 0: the runner's
+    bool background = false;
     RequestCallback callback;
     // Owned by the worker while the transfer runs.
     CURL* easy = nullptr;
@@ -25,6 +26,7 @@ struct WebRequests::Request {
 
 struct WebRequests::Result {
     bool success = false;
+    bool background = false;
     std::string text;
     RequestCallback callback;
 };
@@ -108,6 +110,18 @@ void WebRequests::GetWithTimeout(const std::string& url, double totalSeconds, Re
     Submit(std::move(r));
 }
 
+void WebRequests::GetBackground(const std::string& url, const HeaderList& headers, double totalSeconds,
+                                RequestCallback callback) {
+    auto r = std::make_unique<Request>();
+    r->method = "GET";
+    r->url = url;
+    r->headers = headers;
+    r->totalTimeout = totalSeconds;
+    r->background = true;
+    r->callback = std::move(callback);
+    Submit(std::move(r));
+}
+
 void WebRequests::Post(const std::string& url, const FormFields& form, RequestCallback callback) {
     auto r = std::make_unique<Request>();
     r->method = "POST";
@@ -148,16 +162,17 @@ std::string WebRequests::EncodeForm(const FormFields& form) {
 void WebRequests::Submit(std::unique_ptr<Request> request) {
     {
         std::lock_guard lock(mutex_);
-        ++inFlight_;
+        if (!request->background) ++inFlight_;
         if (offline_) {
             auto result = std::make_unique<Result>();
+            result->background = request->background;
             result->text = "offline";
             result->callback = std::move(request->callback);
             finished_.push_back(std::move(result));
             finishedCv_.notify_all();
             return;
         }
-        sentLog_.push_back(request->method + " " + PathOf(request->url));
+        if (!request->background) sentLog_.push_back(request->method + " " + PathOf(request->url));
         pending_.push_back(std::move(request));
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
@@ -172,7 +187,7 @@ void WebRequests::Poll() {
             if (finished_.empty()) return;
             result = std::move(finished_.front());
             finished_.pop_front();
-            --inFlight_;
+            if (!result->background) --inFlight_;
         }
         if (result->callback) result->callback(result->success, result->text);
     }
@@ -267,6 +282,7 @@ void WebRequests::WorkerLoop() {
             Request* raw = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
             auto result = std::make_unique<Result>();
+            result->background = raw->background;
             if (msg->data.result != CURLE_OK) {
                 result->text = raw->errorBuffer[0] ? raw->errorBuffer : curl_easy_strerror(msg->data.result);
             } else {

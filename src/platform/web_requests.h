@@ -60,13 +60,17 @@ public:
     void K_Post(const std::string& url, const std::string& jstr, RequestCallback callback);
     // GET url with a timeout of its own (the connectivity check gives up sooner).
     void GetWithTimeout(const std::string& url, double totalSeconds, RequestCallback callback);
+    // A long-lived GET (a long poll) that does not count as work in flight: it does not keep
+    // the frame loop awake, and a headless run does not wait for it.
+    void GetBackground(const std::string& url, const HeaderList& headers, double totalSeconds,
+                       RequestCallback callback);
 
     // Calls the callbacks of finished requests, in completion order. Main thread only.
     void Poll();
     // Waits up to seconds of real time for a request to finish (without calling callbacks);
     // true when one is ready. Lets a headless run keep pace with the network.
     bool WaitForCompletion(double seconds);
-    // Requests sent or queued whose callbacks have not run yet.
+    // Requests sent or queued whose callbacks have not run yet (background ones excluded).
     int InFlight() const;
 
     void SetOffline(bool offline);
@@ -74,7 +78,8 @@ public:
     void SetTimeouts(RequestTimeouts timeouts);
     RequestTimeouts timeouts() const;
 
-    // "METHOD path" of every request sent (not those refused while offline), oldest first;
+    // "METHOD path" of every request sent (not those refused while offline, nor background
+    // ones), oldest first;
     // TakeSentLog empties the list.
     std::vector<std::string> TakeSentLog();
 
@@ -93,7 +98,7 @@ private:
     std::deque<std::unique_ptr<Request>> pending_;   // submitted, not yet handed to curl
     std::deque<std::unique_ptr<Result>> finished_;   // done, callbacks not yet called
     std::vector<std::string> sentLog_;
-    int inFlight_ = 0;
+    int inFlight_ = 0;  // not counting background requests
     bool offline_ = true;
     bool stopping_ = false;
     RequestTimeouts timeouts_;

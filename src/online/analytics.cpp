@@ -1,0 +1,87 @@
+#include "online/analytics.h"
+
+#include "online/sign_in.h"
+#include "online/web_url.h"
+#include "platform/app_paths.h"
+#include "platform/games_service.h"
+#include "platform/json_reader.h"
+#include "platform/settings_store.h"
+
+namespace brenvik {
+
+std::string Analytics::EventBody(const std::string& geo, const std::string& userId, const std::string& uniID,
+                                 const std::string& eventName, const std::string& eventValue,
+                                 const std::string& network) {
+    Json body = Json::object();  // ordered: members keep the order they are set in
+    body["geo"] = geo;
+    body["uid"] = userId;
+    body["oflid"] = uniID;
+    body["ename"] = eventName;
+    body["eval"] = eventValue;
+    body["network"] = network;
+    // Text that is not UTF-8 is replaced rather than failing the whole event.
+    return body.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void Analytics::sendEvent(const std::string& eventName, const std::string& eventValue) {
+    if (!WebUrl::Configured() || WebRequests::Instance().offline()) return;  // nothing to send to
+    SettingsStore& settings = SettingsStore::Shared();
+    if (settings.HasKey("publicIp")) {
+        getCountryByIP(settings.GetString("publicIp"), eventName, eventValue);
+        return;
+    }
+    WebRequests::Instance().Get(WebUrl::publicIpUrl, {},
+                                Guard([this, eventName, eventValue](bool ok, const std::string& text) {
+                                    if (!ok) return;
+                                    SettingsStore::Shared().SetString("publicIp", text);
+                                    getCountryByIP(text, eventName, eventValue);
+                                }));
+}
+
+void Analytics::getCountryByIP(const std::string& ipaddress, const std::string& eventName,
+                               const std::string& eventValue) {
+    std::string playerId = GamesService::Shared().LocalPlayerId();
+    std::string userId = playerId == "0" ? "" : playerId;
+    std::string device = AppPaths::DeviceUniqueIdentifier();
+    // "ol" while signed in with the server (a token is held), "of" otherwise.
+    std::string network = SignIn::isLoggedIn && !SignIn::token.empty() ? "ol" : "of";
+    SettingsStore& settings = SettingsStore::Shared();
+    if (settings.HasKey("country")) {
+        SendAnalyticData(settings.GetString("country"), userId, device, eventName, eventValue, network);
+        return;
+    }
+    WebRequests::Instance().Get(
+        WebUrl::geoUrl + ipaddress, {},
+        Guard([this, userId, device, eventName, eventValue, network](bool ok, const std::string& text) {
+            if (!ok) return;
+            auto doc = JsonReader::Parse(text);
+            std::string country = doc ? JsonReader::Str(*doc, "countryCode") : "";
+            if (country.empty()) return;
+            SettingsStore::Shared().SetString("country", country);
+            SendAnalyticData(country, userId, device, eventName, eventValue, network);
+        }));
+}
+
+void Analytics::SendAnalyticData(const std::string& geo, const std::string& userId, const std::string& uniID,
+                                 const std::string& eventName, const std::string& eventValue,
+                                 const std::string& network) {
+    std::string body = EventBody(geo, userId, uniID, eventName, eventValue, network);
+    if (!SettingsStore::Shared().HasKey("isFcmSet")) setTkn();
+    WebRequests::Instance().K_Post(WebUrl::saveEvent, body, {});
+}
+
+void Analytics::setTkn() {
+    SettingsStore& settings = SettingsStore::Shared();
+    std::string token = settings.GetString("fcmTkn", "null");
+    if (token == "null") return;
+    WebRequests::Instance().Post(WebUrl::setTkn,
+                                 {{"d", AppPaths::DeviceUniqueIdentifier()},
+                                  {"tkn", token},
+                                  {"userEmail", ""},
+                                  {"geo", settings.GetString("country")}},
+                                 Guard([](bool ok, const std::string&) {
+                                     if (ok) SettingsStore::Shared().SetString("isFcmSet", "true");
+                                 }));
+}
+
+}  // namespace brenvik

@@ -1,0 +1,47 @@
+#pragma once
+// Today's daily puzzle: one level file per UTC day, downloaded once at start-up (when the UI
+// controller's connectivity check reports connected) and kept for the day in
+// <data>/.dummy/DPuzz/<yyyyMMdd>.json; files of other days are removed. The main screen's
+// daily-puzzle button plays it, or says that none is available.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/level_data.h"
+#include "core/pack_info.h"
+#include "online/online_component.h"
+
+namespace brenvik {
+
+class GameObject;
+
+class DailyPuzzle : public OnlineComponent<DailyPuzzle> {
+public:
+    static std::filesystem::path DialyPuzzleDirectoryPath();
+    // Today's file.
+    static std::filesystem::path SaveFilePathGetFile();
+
+    // The panel that says no daily puzzle is available (its button hides it).
+    GameObject* DailyPuzzlePopupPanel = nullptr;
+
+    // Loads today's puzzle from its file, or downloads it.
+    void getJsonFile();
+    // Starts today's puzzle on the game screen; shows the panel (and returns false) when there
+    // is none.
+    bool OnDailyPuzzleScreenPlayClicked();
+    void dismissDailyPuzzleMsgPanel();
+
+    bool isDataExist = false;
+    std::optional<LevelData> puzzleLvlData;
+
+private:
+    // Reads today's file; true when it holds a level.
+    bool LoadToday();
+    // The made-up pack and category the puzzle is played under (they outlive the level).
+    PackInfo puzzlePack_;
+    CategoryInfo puzzleCategory_;
+    LevelData playing_{""};
+};
+
+}  // namespace brenvik

@@ -1,0 +1,186 @@
+#include "online/game_parameters.h"
+
+#include "core/game_controller.h"
+#include "online/connectivity.h"
+#include "online/online_clock.h"
+#include "online/server_messages.h"
+#include "online/sql_manager.h"
+#include "online/web_url.h"
+#include "platform/json_reader.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+
+namespace brenvik {
+namespace {
+
+const char* const kParameterKeys[] = {"hintCoins", "adCoins", "multLtrHintCoins", "wordHintCoins",
+                                      "oneTimeRew", "dailyRew", "adFreq"};
+const char* const kMessageKeys[] = {"messId", "messType", "messTitle", "messBody", "messOrder", "messGeo"};
+const char* const kShopTextKeys[] = {"itemName", "itemDesc", "itemImage", "itemType",
+                                     "itemPrice", "itemCnt", "storeId"};
+const char* const kShopTimeKey = "date_format(insTime,'%Y-%m-%d %T')";
+
+// What is wrong with the answer's shape, or "" when every member the game reads has the type
+// it expects (absent members are allowed: they read as 0 or "").
+std::string ShapeError(const Json& doc) {
+    if (!doc.is_object()) return "the answer is not an object";
+    if (doc.contains("parData")) {
+        const Json& par = doc["parData"];
+        if (!par.is_array()) return "\"parData\" is not an array";
+        if (!par.empty()) {
+            if (!par[0].is_object()) return "\"parData\"[0] is not an object";
+            for (const char* key : kParameterKeys)
+                if (par[0].contains(key) && !par[0][key].is_number_integer())
+                    return std::string("\"") + key + "\" is not an integer";
+        }
+    }
+    if (doc.contains("msgData")) {
+        if (!doc["msgData"].is_array()) return "\"msgData\" is not an array";
+        for (const Json& m : doc["msgData"]) {
+            if (!m.is_object()) return "a message is not an object";
+            for (const char* key : kMessageKeys)
+                if (m.contains(key) && !m[key].is_string()) return std::string("message \"") + key + "\" is not text";
+        }
+    }
+    if (doc.contains("shopData")) {
+        if (!doc["shopData"].is_array()) return "\"shopData\" is not an array";
+        for (const Json& row : doc["shopData"]) {
+            if (!row.is_object()) return "a catalogue row is not an object";
+            if (row.contains("itemId") && !row["itemId"].is_number_integer()) return "\"itemId\" is not an integer";
+            for (const char* key : kShopTextKeys)
+                if (row.contains(key) && !row[key].is_string()) return std::string("\"") + key + "\" is not text";
+            if (row.contains(kShopTimeKey) && !row[kShopTimeKey].is_string()) return "the insertion time is not text";
+        }
+    }
+    return "";
+}
+
+int ClampedInt(const Json& obj, const char* key) {
+    long long v = JsonReader::Int(obj, key);
+    if (v > 1000000000) return 1000000000;
+    if (v < -1000000000) return -1000000000;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void GameParameters::StartConnectivityCheck() {
+    RequestCallback done = Guard([this](bool ok, const std::string&) {
+        connected = ok;
+        if (ok) getIP();
+    });
+    checkInternetConnection([done](bool ok) { done(ok, ""); });
+}
+
+void GameParameters::getIP() {
+    SettingsStore& settings = SettingsStore::Shared();
+    if (settings.HasKey("publicIp")) {
+        getCountryFromIp();
+        return;
+    }
+    WebRequests::Instance().Get(WebUrl::publicIpUrl, {}, Guard([this](bool ok, const std::string& text) {
+        if (!ok) return;
+        SettingsStore::Shared().SetString("publicIp", text);
+        getCountryFromIp();
+    }));
+}
+
+void GameParameters::getCountryFromIp() {
+    SettingsStore& settings = SettingsStore::Shared();
+    if (settings.HasKey("country")) {
+        getGameParam(settings.GetString("country"));
+        return;
+    }
+    std::string url = WebUrl::geoUrl + settings.GetString("publicIp");
+    WebRequests::Instance().Get(url, {}, Guard([this](bool ok, const std::string& text) {
+        if (!ok) return;
+        auto doc = JsonReader::Parse(text);
+        std::string country = doc ? JsonReader::Str(*doc, "countryCode") : "";
+        if (country.empty()) {
+            Log::Warning("geolocation answer without a country; parameters are not requested");
+            return;
+        }
+        SettingsStore::Shared().SetString("country", country);
+        getGameParam(country);
+    }));
+}
+
+void GameParameters::getGameParam(const std::string& countryCD) {
+    std::string maxDate = SqlManager::getUpdtTime().value_or("");
+    if (maxDate.empty()) maxDate = kNoCatalogueDate;
+    WebRequests::Instance().Get(WebUrl::getParameters, {{"maxdate", maxDate}, {"geo", countryCD}},
+                                Guard([this](bool ok, const std::string& text) {
+                                    if (ok) ApplyParameters(text);
+                                }));
+}
+
+bool GameParameters::ApplyParameters(const std::string& body) {
+    std::string error;
+    auto doc = JsonReader::Parse(body, &error);
+    if (!doc) {
+        Log::Warning("game parameters are not JSON; the built-in values stay (" + error + ")");
+        return false;
+    }
+    if (std::string why = ShapeError(*doc); !why.empty()) {
+        Log::Warning("game parameters refused: " + why + "; the built-in values stay");
+        return false;
+    }
+    const Json& par = JsonReader::Arr(*doc, "parData");
+    const Json params = par.empty() ? Json::object() : par[0];
+    GameController::coinCostPerHint = ClampedInt(params, "hintCoins");
+    GameController::coinsToReward = ClampedInt(params, "adCoins");
+    GameController::coinCostPerMultiHint = ClampedInt(params, "multLtrHintCoins");
+    GameController::coinCostPerTargetHint = ClampedInt(params, "wordHintCoins");
+    GameController::oneTimeRew = ClampedInt(params, "oneTimeRew");
+    GameController::dailyRew = ClampedInt(params, "dailyRew");
+    GameController::adFreq = ClampedInt(params, "adFreq") * 60;
+    parametersApplied = true;
+    // The hint buttons read the prices every frame, so they show the new ones at once.
+
+    GameController* gc = GameController::Instance();
+    SettingsStore& settings = SettingsStore::Shared();
+    if (gc && !settings.HasKey("oneTimeRew")) {
+        int before = gc->Coins;
+        // The popup flies the coins into the counter as it closes.
+        gc->GiveCoins(GameController::oneTimeRew, false);
+        if (gc->popupManager)
+            gc->popupManager->Show("oneTimeRewPopup", {GameController::oneTimeRew, before, gc->Coins}, {});
+        settings.SetString("oneTimeRew", std::to_string(GameController::oneTimeRew));
+        gc->sendEvent("otr", std::to_string(GameController::oneTimeRew));
+    }
+    CheckDailyReward();
+
+    for (const Json& m : JsonReader::Arr(*doc, "msgData")) {
+        using JsonReader::Str;
+        getMsgPopup::getMsgDatas.push_back({Str(m, "messId"), Str(m, "messType"), Str(m, "messTitle"),
+                                            Str(m, "messBody"), Str(m, "messOrder"), Str(m, "messGeo")});
+    }
+    const std::string updated = OnlineClock::UtcDateTime();
+    for (const Json& row : JsonReader::Arr(*doc, "shopData")) {
+        using JsonReader::Str;
+        long long id = JsonReader::Int(row, "itemId");
+        if (!SqlManager::insertShopData(static_cast<int>(id), Str(row, "itemName"), Str(row, "itemDesc"),
+                                        Str(row, "itemImage"), Str(row, "itemType"), Str(row, "itemPrice"),
+                                        Str(row, "itemCnt"), Str(row, "storeId"), Str(row, kShopTimeKey),
+                                        updated))
+            break;  // the rows stored so far stay; the rest of this answer is not processed
+    }
+    if (getMsgPopup* popups = getMsgPopup::Instance()) popups->GetMsgPopupTxt();
+    return true;
+}
+
+void GameParameters::CheckDailyReward() {
+    GameController* gc = GameController::Instance();
+    if (!gc) return;
+    SettingsStore& settings = SettingsStore::Shared();
+    const std::time_t now = OnlineClock::Now();
+    if (settings.HasKey("PlayDate")) {
+        auto last = OnlineClock::ParseLocalDateTime(settings.GetString("PlayDate"));
+        // A stored time that no longer parses (the format changed) counts as a grant long ago.
+        if (last && now - *last < 24 * 60 * 60) return;
+    }
+    settings.SetString("PlayDate", OnlineClock::LocalDateTime(now));
+    gc->RewardDailyBonus();
+}
+
+}  // namespace brenvik

@@ -1,0 +1,9 @@
+#include "online/online_hooks.h"
+
+namespace brenvik {
+bool OnlineHooks::isSpecOrDaily = false;
+std::function<void(const std::string&)> OnlineHooks::showScreen;
+std::function<void(const std::filesystem::path&)> OnlineHooks::setBackground;
+std::function<void()> OnlineHooks::specialLevelsReady;
+std::function<void()> OnlineHooks::specialPacksChanged;
+}  // namespace brenvik

@@ -1,0 +1,24 @@
+#pragma once
+// What the online side asks of the menus above it. The application shell sets these when it
+// builds its screens; left empty, the calls do nothing.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace brenvik {
+
+struct OnlineHooks {
+    // True while the level being played is a daily puzzle or a special-pack level (the UI
+    // controller's process-wide flag).
+    static bool isSpecOrDaily;
+    // Shows a screen by id ("game", "level", ...).
+    static std::function<void(const std::string& screenId)> showScreen;
+    // Fades the background to a picture file (empty: the daily puzzle's own background).
+    static std::function<void(const std::filesystem::path& picture)> setBackground;
+    // The level list of the special pack just opened is ready (SpecialPacks::levelEntries).
+    static std::function<void()> specialLevelsReady;
+    // The special-pack list changed (new catalogue rows): the screen rebuilds it.
+    static std::function<void()> specialPacksChanged;
+};
+
+}  // namespace brenvik

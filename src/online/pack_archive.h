@@ -1,0 +1,25 @@
+#pragma once
+// Unpacking a special pack's ZIP archive into its folder, refusing archives that could write
+// anywhere else or fill the disk. The archive must hold every entry under one root folder
+// named like the pack; entries with absolute paths, ".." parts, backslashes or symbolic links,
+// an archive over 64 MiB (packed or unpacked) or one with more than 10,000 entries are refused
+// as a whole. The pack is unpacked into a temporary folder beside the target and renamed into
+// place, so a refused or broken archive leaves nothing behind.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace brenvik {
+
+struct PackArchiveLimits {
+    std::uint64_t maxBytes = 64ull * 1024 * 1024;
+    std::uint64_t maxEntries = 10000;
+};
+
+namespace PackArchive {
+// Extracts archive into parent/folder. Returns "" on success, otherwise why it was refused.
+std::string Extract(const std::filesystem::path& archive, const std::filesystem::path& parent,
+                    const std::string& folder, PackArchiveLimits limits = {});
+}  // namespace PackArchive
+
+}  // namespace brenvik

@@ -1,0 +1,80 @@
+#include "online/sign_in.h"
+
+#include "core/game_controller.h"
+#include "online/cloud_progress.h"
+#include "online/credential.h"
+#include "online/shown_messages.h"
+#include "online/web_url.h"
+#include "platform/game_object.h"
+#include "platform/games_service.h"
+#include "platform/json_reader.h"
+#include "platform/log.h"
+
+namespace brenvik {
+
+bool SignIn::isLoggedIn = false;
+std::string SignIn::token;
+
+void SignIn::Reset() {
+    isLoggedIn = false;
+    token.clear();
+    GamesService::Shared().Reset();
+}
+
+void SignIn::OnAwake() {
+    if (Instance() != this) return;
+    isLoggedIn = false;
+}
+
+void SignIn::LoginGPG() { Login("a"); }
+
+void SignIn::Login(const std::string& os) {
+    GamesService::Shared().Authenticate([this, os](bool success) {
+        isLoggedIn = success;
+        GameController::isLoggedIn = success;
+        if (!success) {
+            if (gameplayAccountMsgPopup) gameplayAccountMsgPopup->SetActive(true);
+            ShownMessages::Record({"signIn", "Sign-in failed", "The games service could not sign you in."});
+            return;
+        }
+        playerId = GamesService::Shared().LocalPlayerId();
+        std::string id = playerId;
+        try {
+            std::string cred = Helper::MakeCredential(id + ":" + id + os + WebUrl::pwdKey, WebUrl::IvKey);
+            loginWeb(cred, Guard([id](bool ok, const std::string& text) {
+                if (!ok) return;
+                auto doc = JsonReader::Parse(text);
+                if (!doc) Log::Warning("sign-in answer is not JSON; the token is empty");
+                token = doc ? JsonReader::Str(*doc, "Token") : "";
+                if (CloudProgress* cloud = CloudProgress::Instance()) cloud->getGameProgress(id);
+            }));
+        } catch (const CryptoError& e) {
+            Log::Debug(std::string("sign-in credential not built: ") + e.what());
+        }
+    });
+}
+
+void SignIn::loginWeb(const std::string& cred, RequestCallback aCallback) {
+    WebRequests::Instance().Post(WebUrl::authenticate, {{"cred", cred}}, std::move(aCallback));
+}
+
+void SignIn::regenerateAuthenticate(RequestCallback aCallback) {
+    std::string id = GamesService::Shared().LocalPlayerId();
+    try {
+        std::string cred = Helper::MakeCredential(Helper::SignInPlaintext(id, WebUrl::pwdKey), WebUrl::IvKey);
+        loginWeb(cred, Guard([aCallback](bool ok, const std::string& text) {
+            auto doc = ok ? JsonReader::Parse(text) : std::nullopt;
+            bool renewed = doc && JsonReader::Bool(*doc, "res");
+            if (renewed) token = JsonReader::Str(*doc, "Token");
+            if (aCallback) aCallback(renewed, text);
+        }));
+    } catch (const CryptoError& e) {
+        Log::Debug(std::string("renewal credential not built: ") + e.what());
+    }
+}
+
+void SignIn::okBtnGamePlayMsgPopup() {
+    if (gameplayAccountMsgPopup) gameplayAccountMsgPopup->SetActive(false);
+}
+
+}  // namespace brenvik

@@ -1,0 +1,42 @@
+#pragma once
+// Sign-in: first with the games service (the desktop client issues and keeps the player id),
+// then with the game server, which answers a session token for an encrypted credential built
+// from the player id. The token goes with the cloud-progress calls; when the server stops
+// accepting it ("10002"), regenerateAuthenticate gets a new one.
+#include <functional>
+#include <string>
+
+#include "online/online_component.h"
+
+namespace brenvik {
+
+class GameObject;
+
+class SignIn : public OnlineComponent<SignIn> {
+public:
+    // True once the games service has signed the player in during this run.
+    static bool isLoggedIn;
+    // The session token last issued by the server; empty while none.
+    static std::string token;
+    // Back to the state of a fresh run (tests).
+    static void Reset();
+
+    // The panel shown when the games-service sign-in fails (its OK button hides it).
+    GameObject* gameplayAccountMsgPopup = nullptr;
+
+    void LoginGPG();
+    void Login(const std::string& os);
+    void loginWeb(const std::string& cred, RequestCallback aCallback);
+    // Gets a fresh token; reports (success, response text). Never called back when the
+    // credential cannot be built.
+    void regenerateAuthenticate(RequestCallback aCallback);
+    void okBtnGamePlayMsgPopup();
+
+    // The player id kept by the last sign-in (for the cloud-progress download).
+    std::string playerId;
+
+protected:
+    void OnAwake() override;
+};
+
+}  // namespace brenvik

@@ -1,0 +1,206 @@
+#include "online/special_packs.h"
+
+#include <algorithm>
+
+#include "core/game_controller.h"
+#include "online/base64.h"
+#include "online/credential.h"
+#include "online/online_hooks.h"
+#include "online/pack_archive.h"
+#include "online/sign_in.h"
+#include "online/web_url.h"
+#include "platform/app_paths.h"
+#include "platform/file_util.h"
+#include "platform/log.h"
+#include "platform/texture.h"
+
+namespace brenvik {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kMaxArchiveBytes = 64u * 1024 * 1024;
+
+std::vector<fs::path> FilesWithExtension(const fs::path& dir, const std::string& extension) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == extension) files.push_back(entry.path());
+    // A fixed order (by file name), so the levels keep their numbers on every device.
+    std::sort(files.begin(), files.end());
+    return files;
+}
+}  // namespace
+
+fs::path SpecialPacks::SpecialPacksDirectoryPath() { return AppPaths::DataFolder() / ".dummy" / "spec_pac"; }
+fs::path SpecialPacks::SpecialPackZipFile() const { return SpecialPacksDirectoryPath() / (speciPackName + ".zip"); }
+
+std::optional<std::string> SpecialPacks::FolderName(const std::string& itemName) {
+    std::string folder;
+    for (char c : itemName) {
+        if (c == ' ') continue;
+        folder += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (folder.empty() || folder.size() > 100 || folder[0] == '.') return std::nullopt;
+    for (unsigned char c : folder) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c >= 0x80;
+        if (!plain) return std::nullopt;
+    }
+    return folder;
+}
+
+std::string SpecialPacks::ShortName(const std::string& folder) {
+    if (folder.empty()) return "";
+    size_t start = folder.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(folder[start]) & 0xC0) == 0x80) --start;
+    return folder.substr(start);
+}
+
+Color SpecialPacks::ParseColour(const std::string& text) {
+    size_t b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
+    std::string t = b == std::string::npos ? "" : text.substr(b, e - b + 1);
+    bool valid = t.size() == 7 && t[0] == '#' &&
+                 std::all_of(t.begin() + 1, t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return valid ? Color::FromHex(t.c_str()) : Color{0, 1, 0, 1};
+}
+
+void SpecialPacks::recallStartForRefres() {
+    entries.clear();
+    for (SqlData& row : SqlManager::getSqlDataSpecialPacksList()) {
+        ListEntry entry;
+        if (auto bytes = DecodeBase64(row._itemImage); bytes && !bytes->empty())
+            entry.picture = LoadTextureFromMemory(bytes->data(), bytes->size());
+        if (!entry.picture && !row._itemImage.empty())
+            Log::Warning("the picture of special pack '" + row._itemName + "' does not decode; listed without it");
+        entry.row = std::move(row);
+        entries.push_back(std::move(entry));
+    }
+    OnlineHooks::isSpecOrDaily = true;
+}
+
+void SpecialPacks::clickSpecialPacksBtnList(const std::string& itmName, const std::string&, const std::string&) {
+    if (!SignIn::isLoggedIn) {
+        if (SignIn* signIn = SignIn::Instance()) signIn->LoginGPG();
+        return;
+    }
+    checkSplPacksAvilble(itmName);
+}
+
+void SpecialPacks::checkSplPacksAvilble(const std::string& itmName) {
+    auto folder = FolderName(itmName);
+    if (!folder) {
+        Log::Warning("special pack name '" + itmName + "' does not make a folder name; not opened");
+        return;
+    }
+    speciPackName = *folder;
+    std::error_code ec;
+    if (fs::is_directory(SpecialPacksDirectoryPath() / *folder, ec))
+        specialPacks_fileProcess(*folder);
+    else
+        getFilesForSpecialPacks(*folder);
+}
+
+void SpecialPacks::getFilesForSpecialPacks(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(SpecialPacksDirectoryPath(), ec);
+    std::string cred;
+    try {
+        cred = Helper::MakeCredential(Helper::SpecialPackPlaintext(folder), WebUrl::IvKey);
+    } catch (const CryptoError& e) {
+        Log::Warning(std::string("special pack credential not built: ") + e.what());
+        return;
+    }
+    downloading = true;
+    WebRequests::Instance().Get(WebUrl::getFiledata, {{"cred", cred}}, Guard([this](bool ok, const std::string& body) {
+        downloading = false;
+        if (!ok) return;  // nothing visible; the next tap tries again
+        if (body.size() > kMaxArchiveBytes) {
+            Log::Warning("special pack archive of " + std::to_string(body.size()) + " bytes refused");
+            return;
+        }
+        if (WriteFileAtomic(SpecialPackZipFile(), body)) decompressProcess();
+    }));
+}
+
+void SpecialPacks::decompressProcess() {
+    std::error_code ec;
+    fs::path zip = SpecialPackZipFile();
+    if (!fs::exists(zip, ec)) return;
+    std::string refused = PackArchive::Extract(zip, SpecialPacksDirectoryPath(), speciPackName);
+    fs::remove(zip, ec);
+    if (!refused.empty()) {
+        Log::Warning("special pack archive '" + speciPackName + "' refused: " + refused);
+        return;
+    }
+    specialPacks_fileProcess(speciPackName);
+}
+
+bool SpecialPacks::specialPacks_fileProcess(const std::string& packsName) {
+    GameController* gc = GameController::Instance();
+    fs::path dir = SpecialPacksDirectoryPath() / packsName;
+    auto pictures = FilesWithExtension(dir, ".png");
+    auto colours = FilesWithExtension(dir, ".txt");
+    if (!gc || pictures.empty() || colours.empty()) {
+        Log::Warning("special pack folder " + dir.string() + " lacks its picture or colour file");
+        return false;
+    }
+    spPckName = ShortName(packsName);
+    selectedSpPackNm = packsName;
+    ColorCode = ReadFile(colours.front()).value_or("");
+    backgroundPicture = pictures.front();
+
+    specialLvlData.clear();
+    levelEntries.clear();
+    auto files = FilesWithExtension(dir, ".json");
+    specialLvlData.reserve(files.size());
+    int lastCompleted = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto text = ReadFile(files[i]);
+        if (!text) continue;  // gone since the listing: passed over, the others keep their places
+        LevelData level(*text);
+        level.ParseLevelFile();
+        if (!level.ParseError().empty()) {
+            Log::Warning("special pack level " + files[i].string() + " is unreadable: " + level.ParseError());
+            continue;
+        }
+        level.GameLevelNumber = static_cast<int>(i) + 1;
+        auto state = gc->GetLevelSaveData(level.Id());
+        LevelEntry entry;
+        entry.index = static_cast<int>(specialLvlData.size());
+        entry.number = static_cast<int>(i) + 1;
+        entry.completed = state && state->completed;
+        if (entry.completed) lastCompleted = static_cast<int>(i) + 1;
+        entry.locked = lastCompleted < static_cast<int>(i);
+        specialLvlData.push_back(std::move(level));
+        levelEntries.push_back(entry);
+    }
+    if (OnlineHooks::specialLevelsReady) OnlineHooks::specialLevelsReady();
+    if (OnlineHooks::showScreen) OnlineHooks::showScreen("level");
+    if (OnlineHooks::setBackground) OnlineHooks::setBackground(backgroundPicture);
+    return true;
+}
+
+bool SpecialPacks::OnLevelSelected_For_SplPack(int index) {
+    GameController* gc = GameController::Instance();
+    if (!gc || index < 0 || index >= static_cast<int>(specialLvlData.size())) return false;
+    OnlineHooks::isSpecOrDaily = true;
+    pack_ = PackInfo{};
+    pack_.packName = selectedSpPackNm;
+    pack_.color = ParseColour(ColorCode);
+    category_ = CategoryInfo{};
+    category_.displayName = selectedSpPackNm;
+    playing_ = specialLvlData[index];
+    int number = index < static_cast<int>(levelEntries.size()) ? levelEntries[index].number : index + 1;
+    playing_.GameLevelNumber = number;
+    auto level = std::make_shared<ActiveLevel>();
+    level->packInfo = &pack_;
+    level->categoryInfo = &category_;
+    level->levelData = &playing_;
+    // A special-pack level always starts afresh.
+    level->levelSaveData = std::make_shared<LevelSaveData>(playing_);
+    gc->levelSaveDatas.Set(playing_.Id(), level->levelSaveData);
+    gc->StartLevel(level, true, true, false, number);
+    if (OnlineHooks::showScreen) OnlineHooks::showScreen("game");
+    return true;
+}
+
+}  // namespace brenvik

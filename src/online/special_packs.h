@@ -1,0 +1,81 @@
+#pragma once
+// Special packs: themed sets of levels listed from the catalogue rows of type "S". The first
+// time a pack is opened its ZIP archive is downloaded and unpacked into
+// <data>/.dummy/spec_pac/<folder>/; after that it is played from the device. Opening one
+// needs a signed-in player; a tap while signed out starts the sign-in instead.
+//
+// A pack's folder name is its catalogue name without spaces, lower-cased, used only when the
+// result is a plain name (letters, digits, "-", "_", ".", not starting with a dot); the
+// archive is unpacked with the refusals of PackArchive.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/level_data.h"
+#include "core/pack_info.h"
+#include "online/online_component.h"
+#include "online/sql_manager.h"
+
+namespace brenvik {
+
+class Texture;
+
+class SpecialPacks : public OnlineComponent<SpecialPacks> {
+public:
+    // One entry of the "specialpacks" list.
+    struct ListEntry {
+        SqlData row;
+        std::shared_ptr<Texture> picture;  // nullptr when the picture does not decode
+    };
+    // One level of the opened pack's level list.
+    struct LevelEntry {
+        int index = 0;  // into specialLvlData
+        int number = 0; // 1-based
+        bool locked = false;
+        bool completed = false;
+    };
+
+    static std::filesystem::path SpecialPacksDirectoryPath();
+    std::filesystem::path SpecialPackZipFile() const;
+
+    // The folder name of a catalogue name; nullopt when the cleaned name is not a plain one.
+    static std::optional<std::string> FolderName(const std::string& itemName);
+    // The last character of the folder name (it names the pack in analytics values).
+    static std::string ShortName(const std::string& folder);
+    // "#RRGGBB" (after trimming) as a colour; pure green for anything else.
+    static Color ParseColour(const std::string& text);
+
+    // Rebuilds the list from the catalogue (the screen calls it each time it is shown).
+    void recallStartForRefres();
+    std::vector<ListEntry> entries;
+
+    void clickSpecialPacksBtnList(const std::string& itmName, const std::string& itmStoreId,
+                                  const std::string& itmId);
+    void checkSplPacksAvilble(const std::string& itmName);
+    void getFilesForSpecialPacks(const std::string& folder);
+    void decompressProcess();
+    // Builds the level list of an unpacked pack; false (nothing shown) when the folder lacks
+    // its picture or colour file.
+    bool specialPacks_fileProcess(const std::string& packsName);
+    // Starts level index of the opened pack afresh on the game screen.
+    bool OnLevelSelected_For_SplPack(int index);
+
+    // The pack being opened or downloaded, and the one opened last.
+    std::string speciPackName;
+    std::string selectedSpPackNm;
+    std::string spPckName;
+    std::string ColorCode;
+    std::filesystem::path backgroundPicture;
+    std::vector<LevelData> specialLvlData;
+    std::vector<LevelEntry> levelEntries;
+    bool downloading = false;
+
+private:
+    PackInfo pack_;
+    CategoryInfo category_;
+    LevelData playing_{""};
+};
+
+}  // namespace brenvik

@@ -1,0 +1,70 @@
+#include "platform/push_channel.h"
+
+#include "platform/json_reader.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+#include "platform/web_requests.h"
+
+namespace brenvik {
+
+void PushChannel::Start(const std::string& base, const std::string& deviceId) {
+    base_ = base;
+    deviceId_ = deviceId;
+    Register();
+}
+
+void PushChannel::Update(double now) {
+    now_ = now;
+    if (retryAt_ < 0 || now < retryAt_ || waiting_) return;
+    retryAt_ = -1;
+    if (token_.empty())
+        Register();
+    else
+        PollOnce();
+}
+
+void PushChannel::Register() {
+    waiting_ = true;
+    WebRequests::Instance().Post(base_ + "register", {{"d", deviceId_}}, [this, alive = std::weak_ptr<char>(alive_)](bool ok, const std::string& text) {
+        if (alive.expired()) return;
+        waiting_ = false;
+        auto doc = ok ? JsonReader::Parse(text) : std::nullopt;
+        std::string token = doc ? JsonReader::Str(*doc, "token") : "";
+        if (token.empty()) {
+            retryAt_ = now_ + kRetrySeconds;
+            return;
+        }
+        token_ = token;
+        if (onToken) onToken(token_);
+        PollOnce();
+    });
+}
+
+void PushChannel::PollOnce() {
+    waiting_ = true;
+    std::string after = SettingsStore::Shared().GetString("pushAfter", "0");
+    WebRequests::Instance().GetBackground(
+        base_ + "poll?after=" + after, {{"tkn", token_}}, kPollTimeoutSeconds,
+        [this, alive = std::weak_ptr<char>(alive_)](bool ok, const std::string& text) {
+            if (alive.expired()) return;
+            waiting_ = false;
+            auto doc = ok ? JsonReader::Parse(text) : std::nullopt;
+            if (!doc || !doc->is_object()) {
+                retryAt_ = now_ + kRetrySeconds;
+                return;
+            }
+            long long last = 0;
+            for (const Json& m : JsonReader::Arr(*doc, "messages")) {
+                long long id = JsonReader::Int(m, "id");
+                if (id > last) last = id;
+                Data data;
+                for (auto& [key, value] : m.items())
+                    if (key != "id" && value.is_string()) data[key] = value.get<std::string>();
+                if (onMessage) onMessage(data);
+            }
+            if (last > 0) SettingsStore::Shared().SetString("pushAfter", std::to_string(last));
+            PollOnce();
+        });
+}
+
+}  // namespace brenvik
