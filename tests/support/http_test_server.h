@@ -11,7 +11,10 @@ namespace brenvik::test {
 
 class HttpTestServer {
 public:
-    HttpTestServer() { server.set_tcp_nodelay(true); }
+    HttpTestServer() {
+        server.set_tcp_nodelay(true);
+        server.set_keep_alive_timeout(1);  // Stop() waits for kept-alive connections
+    }
     ~HttpTestServer() { Stop(); }
 
     // Binds a free loopback port and serves on a thread of its own.
