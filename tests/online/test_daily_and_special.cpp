@@ -1,0 +1,207 @@
+// The daily puzzle, special packs and server-message popups.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "online/credential.h"
+#include "online_harness.h"
+#include "platform/button.h"
+#include "platform/file_util.h"
+#include "zip_builder.h"
+
+namespace brenvik {
+namespace {
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& level) {
+    return *ReadFile(test::FixtureDir("core_small") / "levels" / level);
+}
+
+// A "getFile" that serves the files of a table by credential plaintext.
+struct FileServer {
+    std::mutex mutex;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> asked;
+    void Serve(test::OnlineGame& g) {
+        g.server.server.Get("/api/getFile", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            std::string name = Helper::ReadCredential(req.get_header_value("cred"), test::kIvKey);
+            asked.push_back(name);
+            auto it = files.find(name);
+            if (it == files.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(it->second, "application/octet-stream");
+        });
+    }
+};
+
+TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
+    test::OnlineGame g;
+    FileServer files;
+    files.Serve(g);
+    g.StartOnline();
+    OnlineClock::SetNowForTests(1798070400);  // 2026-12-24 00:00 UTC
+    files.files["dp:20261224.json"] = Fixture("cats.json");
+    // An old day's file is removed.
+    WriteFileAtomic(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261223.json", Fixture("one.json"));
+    g.daily->getJsonFile();
+    g.Drain();
+    EXPECT_TRUE(g.daily->isDataExist);
+    EXPECT_TRUE(fs::exists(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261224.json"));
+    EXPECT_FALSE(fs::exists(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261223.json"));
+
+    // A second start the same day reads the file and asks for nothing.
+    g.daily->isDataExist = false;
+    g.daily->getJsonFile();
+    g.Drain();
+    EXPECT_TRUE(g.daily->isDataExist);
+    EXPECT_EQ(files.asked, std::vector<std::string>{"dp:20261224.json"});
+
+    std::vector<std::string> screens;
+    OnlineHooks::showScreen = [&screens](const std::string& s) { screens.push_back(s); };
+    ASSERT_TRUE(g.daily->OnDailyPuzzleScreenPlayClicked());
+    OnlineHooks::showScreen = nullptr;
+    EXPECT_EQ(screens, std::vector<std::string>{"game"});
+    EXPECT_TRUE(OnlineHooks::isSpecOrDaily);
+    auto& level = *g.game->gc->CurrentActiveLevel;
+    EXPECT_EQ(level.levelData->Id(), "h-cats");
+    EXPECT_EQ(level.packInfo->packName, "puzzle");
+    EXPECT_EQ(level.categoryInfo->displayName, "Crow");
+    EXPECT_EQ(g.game->gc->eventOutbox.back(), (std::pair<std::string, std::string>{"level opened", "D"}));
+
+    // The next day a new file is fetched; an answer that is not a level is not kept.
+    OnlineClock::SetNowForTests(1798070400 + 86400);
+    files.files["dp:20261225.json"] = "<html>oops</html>";
+    g.daily->getJsonFile();
+    g.Drain();
+    EXPECT_FALSE(g.daily->isDataExist);
+    EXPECT_TRUE(fs::is_empty(DailyPuzzle::DialyPuzzleDirectoryPath()));
+    GameObject& panel = g.game->scene->CreateObject("DailyPuzzlePopupPanel");
+    panel.SetActive(false);
+    g.daily->DailyPuzzlePopupPanel = &panel;
+    EXPECT_FALSE(g.daily->OnDailyPuzzleScreenPlayClicked());
+    EXPECT_TRUE(panel.activeSelf());
+}
+
+class SpecialPackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files.Serve(g);
+        g.server.server.Post("/api/authenticate", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"res":true,"Token":"T"})", "application/json");
+        });
+        g.StartOnline();
+        SqlManager::insertShopData(3, "Sea Life 2", "Fish", "not base64 at all!", "S", "0", "1", "sea", "2026-01-01 00:00:00", "");
+        g.packs->recallStartForRefres();
+        OnlineHooks::showScreen = [this](const std::string& s) { screens.push_back(s); };
+    }
+    void TearDown() override { OnlineHooks::showScreen = nullptr; }
+    std::string Zip(const std::vector<test::ZipEntry>& entries) {
+        fs::path file = g.dir.path / "made.zip";
+        EXPECT_TRUE(test::WriteZip(file, entries));
+        return *ReadFile(file);
+    }
+    void SignIn() {
+        g.signIn->LoginGPG();
+        g.Drain();
+        ASSERT_TRUE(SignIn::isLoggedIn);
+    }
+    test::OnlineGame g;
+    FileServer files;
+    std::vector<std::string> screens;
+};
+
+TEST_F(SpecialPackTest, ATapWhileSignedOutSignsInAndOpensNothing) {
+    ASSERT_EQ(g.packs->entries.size(), 1u);
+    EXPECT_FALSE(g.packs->entries[0].picture) << "a picture that does not decode leaves the entry without one";
+    g.Settings().SetString("gamesServiceSignIn", "fail");
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    EXPECT_FALSE(SignIn::isLoggedIn);
+    EXPECT_TRUE(files.asked.empty());
+    EXPECT_TRUE(screens.empty());
+}
+
+TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
+    files.files["sp:sealife2.zip"] = Zip({{"sealife2/", ""},
+                                          {"sealife2/1.json", Fixture("cats.json")},
+                                          {"sealife2/2.json", Fixture("teab.json")},
+                                          {"sealife2/3.json", Fixture("one.json")},
+                                          {"sealife2/bg.png", "not really a picture"},
+                                          {"sealife2/colour.txt", " #FF8800\n"}});
+    SignIn();
+    // The first level was completed before.
+    auto done = std::make_shared<LevelSaveData>(*g.game->gc->GetLevelData(0, 0, 0));
+    done->completed = true;
+    g.game->gc->levelSaveDatas.Set("h-cats", done);
+
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    EXPECT_EQ(files.asked, std::vector<std::string>{"sp:sealife2.zip"});
+    fs::path folder = SpecialPacks::SpecialPacksDirectoryPath() / "sealife2";
+    EXPECT_TRUE(fs::exists(folder / "3.json"));
+    EXPECT_FALSE(fs::exists(SpecialPacks::SpecialPacksDirectoryPath() / "sealife2.zip"));
+    EXPECT_EQ(screens, std::vector<std::string>{"level"});
+    EXPECT_EQ(g.packs->spPckName, "2");
+    ASSERT_EQ(g.packs->levelEntries.size(), 3u);
+    EXPECT_TRUE(g.packs->levelEntries[0].completed);
+    EXPECT_FALSE(g.packs->levelEntries[1].locked);
+    EXPECT_TRUE(g.packs->levelEntries[2].locked);
+
+    ASSERT_TRUE(g.packs->OnLevelSelected_For_SplPack(0));
+    auto& level = *g.game->gc->CurrentActiveLevel;
+    EXPECT_FALSE(level.levelSaveData->completed) << "a special-pack level always starts afresh";
+    EXPECT_TRUE(level.levelSaveData->foundWords.empty());
+    EXPECT_FLOAT_EQ(level.packInfo->color.r, 1.0f);
+    EXPECT_EQ(level.levelData->GameLevelNumber, 1);
+
+    // Opened again: played from the device, nothing downloaded.
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    EXPECT_EQ(files.asked.size(), 1u);
+}
+
+TEST_F(SpecialPackTest, AHostileArchiveIsRefusedAndNothingIsWritten) {
+    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
+                                          {"sealife2/../../../outside.txt", "pwned"}});
+    SignIn();
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    EXPECT_TRUE(fs::is_empty(SpecialPacks::SpecialPacksDirectoryPath()));
+    for (auto& e : fs::recursive_directory_iterator(g.dir.path))
+        EXPECT_NE(e.path().filename(), "outside.txt") << e.path();
+    EXPECT_TRUE(screens.empty());
+}
+
+TEST(ServerMessages, StackedPopupsCloseNewestFirst) {
+    test::OnlineGame g;
+    g.Build();
+    for (int i = 0; i < 3; ++i)
+        getMsgPopup::getMsgDatas.push_back({std::to_string(i), "S", "T" + std::to_string(i), "B", "1", ""});
+    getMsgPopup::getMsgDatas.push_back({"9", "L", "Level", "Tip", "1", ""});
+    g.messages->GetMsgPopupTxt();
+    ASSERT_EQ(g.messages->OpenCount(), 3);
+    EXPECT_TRUE(g.messagePanel->activeSelf());
+    auto buttonOf = [](GameObject* popup) { return popup->Find("UIContainer/DismissBtn")->GetComponent<Button>(); };
+    GameObject* third = g.messages->popupObject[2];
+    EXPECT_EQ(third->name(), "2");
+    buttonOf(third)->Press();
+    EXPECT_TRUE(third->destroyed()) << "the first dismissal removes the newest";
+    EXPECT_EQ(g.messages->OpenCount(), 2);
+    buttonOf(g.messages->popupObject[1])->Press();
+    buttonOf(g.messages->popupObject[0])->Press();
+    EXPECT_FALSE(g.messagePanel->activeSelf());
+
+    // "L" messages come at every level start; no "P" message means nothing is touched.
+    g.messages->generatePopupforLevel();
+    g.messages->generatePopupforLevel();
+    EXPECT_EQ(g.messages->OpenCount(), 2);
+    g.messages->catCompeltPopUp();
+    EXPECT_EQ(g.messages->OpenCount(), 2);
+}
+
+}  // namespace
+}  // namespace brenvik

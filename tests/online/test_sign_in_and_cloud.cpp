@@ -1,0 +1,179 @@
+// Sign-in, token renewal and the cloud copy of progress against a loopback server.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "online/credential.h"
+#include "online_harness.h"
+#include "platform/file_util.h"
+#include "platform/games_service.h"
+#include "platform/json_reader.h"
+
+namespace brenvik {
+namespace {
+
+struct ServerLog {
+    std::mutex mutex;
+    std::vector<std::string> creds;       // decrypted sign-in plaintexts
+    std::vector<httplib::Params> saves;   // saveProgress forms
+    std::atomic<int> gets{0};
+};
+
+// "authenticate" that checks the credential and issues token "T<n>".
+void ServeAuthenticate(test::OnlineGame& g, ServerLog& log, const std::string& answer = "") {
+    g.server.server.Post("/api/authenticate", [&log, answer](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(log.mutex);
+        log.creds.push_back(Helper::ReadCredential(req.get_param_value("cred"), test::kIvKey));
+        res.set_content(answer.empty() ? R"({"res":true,"Token":"T)" + std::to_string(log.creds.size()) + "\"}" : answer,
+                        "application/json");
+    });
+}
+
+TEST(SignIn, IssuesOnePlayerIdKeptApartFromTheSaveAndSignsInWithIt) {
+    test::OnlineGame g;
+    ServerLog log;
+    ServeAuthenticate(g, log);
+    std::string firstToken;
+    g.server.server.Get("/api/getProgress", [&log, &firstToken](const httplib::Request& req, httplib::Response& res) {
+        if (++log.gets == 1) firstToken = req.get_header_value("token");
+        res.set_content(R"({"res":true,"response":{"playerID":"x","coinCnt":0,"currLevelNum":0,"currLevel":"0"}})",
+                        "application/json");
+    });
+    g.StartOnline();
+    g.signIn->LoginGPG();
+    g.Drain();
+    EXPECT_TRUE(SignIn::isLoggedIn);
+    EXPECT_EQ(SignIn::token, "T1");
+    EXPECT_EQ(log.gets.load(), 1);
+    EXPECT_EQ(firstToken, "T1");
+    std::string id = GamesService::Shared().LocalPlayerId();
+    EXPECT_EQ(id.size(), 32u);
+    ASSERT_EQ(log.creds.size(), 1u);
+    EXPECT_EQ(log.creds[0], id + ":" + id + "a" + test::kPwdKey);
+    auto account = ReadFile(AppPaths::DataFolder() / "account.json");
+    ASSERT_TRUE(account);
+    EXPECT_NE(account->find(id), std::string::npos);
+
+    // The next run signs in with the same id.
+    GamesService::Shared().Reset();
+    g.signIn->LoginGPG();
+    g.Drain();
+    EXPECT_EQ(GamesService::Shared().LocalPlayerId(), id);
+}
+
+TEST(SignIn, AFailedGamesServiceSignInShowsThePanelAndSendsNothing) {
+    test::OnlineGame g;
+    g.StartOnline();
+    GameObject& panel = g.game->scene->CreateObject("gameplayAccountMsgPopup");
+    panel.SetActive(false);
+    g.signIn->gameplayAccountMsgPopup = &panel;
+    g.Settings().SetString("gamesServiceSignIn", "fail");
+    g.Sent();
+    g.signIn->LoginGPG();
+    g.Drain();
+    EXPECT_FALSE(SignIn::isLoggedIn);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(g.Sent().empty());
+    g.signIn->okBtnGamePlayMsgPopup();
+    EXPECT_FALSE(panel.activeSelf());
+}
+
+TEST(SignIn, AnAnswerWithoutTokenLeavesItEmptyAndStillDownloads) {
+    test::OnlineGame g;
+    ServerLog log;
+    ServeAuthenticate(g, log, R"({"res":true})");
+    g.server.server.Get("/api/getProgress", [&log](const httplib::Request&, httplib::Response& res) {
+        ++log.gets;
+        res.set_content(R"({"res":false,"response":"10001"})", "application/json");
+    });
+    g.StartOnline();
+    g.signIn->LoginGPG();
+    g.Drain();
+    EXPECT_EQ(SignIn::token, "");
+    EXPECT_EQ(log.gets.load(), 1);
+}
+
+// A server that answers "10002" to every token: one renewal and one repeat per call, then the
+// call ends; local progress is untouched.
+TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
+    test::OnlineGame g;
+    ServerLog log;
+    ServeAuthenticate(g, log);
+    g.server.server.Post("/api/saveProgress", [&log](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(log.mutex);
+        log.saves.push_back(req.params);
+        res.set_content(R"({"res":false,"response":"10002"})", "application/json");
+    });
+    g.server.server.Get("/api/getProgress", [&log](const httplib::Request&, httplib::Response& res) {
+        ++log.gets;
+        res.set_content(R"({"res":false,"response":"10002"})", "application/json");
+    });
+    g.StartOnline();
+    g.signIn->LoginGPG();  // sign-in, then a download that is refused twice
+    g.Drain();
+    EXPECT_EQ(log.gets.load(), 2);
+    EXPECT_EQ(log.creds.size(), 2u) << "the sign-in and one renewal";
+
+    g.game->gc->Coins = 77;
+    g.cloud->saveGame();
+    g.Drain();
+    g.Frames(120);
+    g.Drain();
+    EXPECT_EQ(log.saves.size(), 2u);
+    EXPECT_EQ(log.creds.size(), 3u);
+    EXPECT_EQ(g.game->gc->Coins, 77);
+    ASSERT_FALSE(log.saves.empty());
+    auto field = [&](const char* k) { return log.saves[0].find(k)->second; };
+    EXPECT_EQ(field("coincnt"), "77");
+    EXPECT_EQ(field("currlevel"), "0,0,0");
+    EXPECT_EQ(field("currlevelnum"), "1");
+    EXPECT_EQ(field("userid"), GamesService::Shared().LocalPlayerId());
+    EXPECT_EQ(log.saves[1].find("token")->second, "T3") << "the repeat carries the renewed token";
+}
+
+TEST(CloudProgress, RestoreNeverMovesThePlayerBackwards) {
+    struct Case {
+        const char* what;
+        const char* response;
+        bool taken;
+        std::array<int, 3> next;
+        int coins;
+    };
+    // The local player is at pack 0, category 1, level 0 with 90 coins.
+    const Case cases[] = {
+        {"further: taken with its coins", R"({"coinCnt":340,"currLevelNum":4,"currLevel":"1,0,0"})", true, {1, 0, 0}, 340},
+        {"further with zero coins keeps the coins", R"({"coinCnt":0,"currLevelNum":4,"currLevel":"1,0,0"})", true, {1, 0, 0}, 90},
+        {"behind: the local copy is uploaded", R"({"coinCnt":500,"currLevelNum":2,"currLevel":"0,0,1"})", false, {0, 1, 0}, 90},
+        {"the same position", R"({"coinCnt":500,"currLevelNum":3,"currLevel":"0,1,0"})", false, {0, 1, 0}, 90},
+        {"no position", R"({"coinCnt":500,"currLevelNum":0,"currLevel":"0,0,0"})", false, {0, 1, 0}, 90},
+        {"outside the catalogue", R"({"coinCnt":500,"currLevelNum":99,"currLevel":"7,0,0"})", false, {0, 1, 0}, 90},
+        {"not a position", R"({"coinCnt":500,"currLevelNum":9,"currLevel":"1,x,0"})", false, {0, 1, 0}, 90},
+        {"wrong types", R"({"coinCnt":"500","currLevelNum":4,"currLevel":"1,0,0"})", false, {0, 1, 0}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::OnlineGame g;
+        g.Build();
+        GameController& gc = *g.game->gc;
+        gc.getLvlIndex(0, 1, 0);
+        gc.SetNextLevelIndices();
+        ASSERT_EQ((std::array<int, 3>{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex}),
+                  (std::array<int, 3>{0, 1, 0}));
+        gc.Coins = 90;
+        EXPECT_EQ(g.cloud->Restore(c.response), c.taken);
+        EXPECT_EQ((std::array<int, 3>{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex}), c.next);
+        EXPECT_EQ(gc.Coins, c.coins);
+        if (c.taken) {
+            // Every level before the position is completed.
+            for (auto* id : {"h-cats", "h-teab", "s-dogs"}) {
+                auto state = gc.GetLevelSaveData(id);
+                ASSERT_TRUE(state) << id;
+                EXPECT_TRUE(state->completed) << id;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brenvik
