@@ -15,7 +15,10 @@
 #include "platform/asset_paths.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "online/web_url.h"
+#include "platform/launch_extras.h"
 #include "platform/log.h"
+#include "platform/web_requests.h"
 #include "platform/settings_store.h"
 
 namespace brenvik {
@@ -38,7 +41,10 @@ std::string AppUsage() {
     return "usage: brenvik [--software] [--assets DIR] [--data-dir DIR] [--size WxH]\n"
            "       brenvik --headless [--assets DIR] [--data-dir DIR] [--size WxH] [--frame-budget N]\n"
            "               [--seed N]\n"
-           "               --script FILE|-\n";
+           "               --script FILE|-\n"
+           "online (both forms): [--online FILE | --offline] [--push-title TEXT] [--push-msg TEXT]\n"
+           "       --online FILE uses the game server a client.json names; without it the game\n"
+           "       sends no request at all\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string* error) {
@@ -84,6 +90,17 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned>(*n);
+        } else if (a == "--online") {
+            if (!value(v)) return std::nullopt;
+            o.onlineFile = v;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--push-title") {
+            if (!value(v)) return std::nullopt;
+            o.pushTitle = v;
+        } else if (a == "--push-msg") {
+            if (!value(v)) return std::nullopt;
+            o.pushMsg = v;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) {
@@ -115,6 +132,15 @@ int RunApp(const AppOptions& options) {
         AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
 
     SetGameSceneSeed(options.seed.value_or(options.headless ? 1u : 0u));
+
+    if (!options.offline && !options.onlineFile.empty() && !StartOnline(options.onlineFile)) {
+        std::cerr << "brenvik: cannot use the online settings " << options.onlineFile.string()
+                  << " (see the log above); run with --offline to play without the server\n";
+        return 2;
+    }
+    if (options.offline || options.onlineFile.empty()) StartOnline({});
+    if (options.pushTitle) LaunchExtras::Set("title", *options.pushTitle);
+    if (options.pushMsg) LaunchExtras::Set("msg", *options.pushMsg);
 
     EngineOptions eo;
     eo.headless = options.headless;
@@ -159,6 +185,9 @@ int RunApp(const AppOptions& options) {
             return 2;
         }
         Audio::Shared().Open();
+        // Requests in flight keep the window's loop awake; a finished one wakes it from sleep.
+        int keepAwake = engine.AddKeepAwake([] { return WebRequests::SharedBusy(); });
+        WebRequests::Instance().SetFinishedNotifier([] { Engine::WakeUp(); });
         engine.RegisterScene(kLaunchSceneName, BuildLaunchScene);
         engine.RegisterScene(kGameSceneName, BuildGameScene);
         engine.LoadScene(kLaunchSceneName);
@@ -185,6 +214,8 @@ int RunApp(const AppOptions& options) {
             status = engine.Run();
         }
         if (!engine.quitting()) engine.Quit();
+        engine.RemoveKeepAwake(keepAwake);
+        WebRequests::Instance().SetFinishedNotifier(nullptr);
         Audio::Shared().Close();
     }
     SDL_Quit();

@@ -19,6 +19,12 @@ struct AppOptions {
     long long frameBudget = 0;  // 0: the driver's default
     // Seed of the game's random choices; headless runs default to 1 so that scripts repeat.
     std::optional<unsigned> seed;
+    // Online services: the server settings file (a server's client.json); empty, or with
+    // offline set, the game sends no request at all.
+    std::filesystem::path onlineFile;
+    bool offline = false;
+    // The push message the game was opened with (a tapped notification on a phone).
+    std::optional<std::string> pushTitle, pushMsg;
 };
 
 // Parses argv; nullopt with a message in *error on a bad option.

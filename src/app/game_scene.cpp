@@ -5,6 +5,8 @@
 
 #include "app/core_commands.h"
 #include "app/game_screen.h"
+#include "app/online_commands.h"
+#include "online/online_services.h"
 #include "app/look_commands.h"
 #include "app/playfield_commands.h"
 #include "app/script_driver.h"
@@ -246,6 +248,7 @@ void BuildGameScene(Scene& scene) {
         return true;
     };
 
+    AddOnlineServices(scene, gc, popupLayer);
     gc.gameObject().SetActive(true);  // runs the controller's creation sequence
 
     // Until the menus exist the game opens straight into the next level to play.
@@ -258,6 +261,7 @@ void BuildGameScene(Scene& scene) {
 void RegisterGameSceneCommands(ScriptDriver& driver) {
     RegisterCoreCommands(driver);
     RegisterPlayfieldCommands(driver);
+    RegisterOnlineCommands(driver);
     RegisterLookCommands(driver);
     RegisterShareAndSoundCommands(driver);
     // The hint commands press the game screen's buttons, as a player would.

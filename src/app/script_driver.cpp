@@ -8,6 +8,7 @@
 #include "platform/button.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/web_requests.h"
 #include "platform/rect_transform.h"
 #include "platform/utf8.h"
 
@@ -88,6 +89,9 @@ std::optional<std::string> ScriptDriver::Tick(double seconds) {
             budgetExceeded_ = true;
             return "frame budget of " + std::to_string(frameBudget_) + " frames exhausted";
         }
+        // Requests in flight get up to a frame of real time to finish, so that a headless run
+        // keeps pace with the network instead of racing past the answers.
+        if (WebRequests::SharedBusy()) WebRequests::Instance().WaitForCompletion(step);
         engine_.Step(step);
         ++framesRun_;
     }

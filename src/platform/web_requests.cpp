@@ -204,6 +204,11 @@ int WebRequests::InFlight() const {
     return inFlight_;
 }
 
+void WebRequests::SetFinishedNotifier(std::function<void()> notify) {
+    std::lock_guard lock(mutex_);
+    notifyFinished_ = std::move(notify);
+}
+
 void WebRequests::SetOffline(bool offline) {
     std::lock_guard lock(mutex_);
     offline_ = offline;
@@ -305,9 +310,14 @@ void WebRequests::WorkerLoop() {
                     break;
                 }
             }
-            std::lock_guard lock(mutex_);
-            finished_.push_back(std::move(result));
-            finishedCv_.notify_all();
+            std::function<void()> notify;
+            {
+                std::lock_guard lock(mutex_);
+                finished_.push_back(std::move(result));
+                finishedCv_.notify_all();
+                notify = notifyFinished_;
+            }
+            if (notify) notify();
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

@@ -73,6 +73,10 @@ public:
     // Requests sent or queued whose callbacks have not run yet (background ones excluded).
     int InFlight() const;
 
+    // Called on the worker thread each time a request finishes (the window's loop uses it to
+    // wake from its sleep: Engine::WakeUp).
+    void SetFinishedNotifier(std::function<void()> notify);
+
     void SetOffline(bool offline);
     bool offline() const;
     void SetTimeouts(RequestTimeouts timeouts);
@@ -102,6 +106,7 @@ private:
     bool offline_ = true;
     bool stopping_ = false;
     RequestTimeouts timeouts_;
+    std::function<void()> notifyFinished_;
     void* multi_ = nullptr;  // CURLM*
     std::thread worker_;
 };
