@@ -9,6 +9,7 @@
 namespace brenvik {
 
 std::string firebaseMsgController::ChannelUrl() {
+    if (!WebUrl::pushUrl.empty()) return WebUrl::pushUrl;
     const std::string& api = WebUrl::common;
     if (api.size() < 4 || api.substr(api.size() - 4) != "api/") return "";
     return api.substr(0, api.size() - 4) + "push/";

@@ -22,7 +22,8 @@ public:
     void Update() override;
     PushChannel& channel() { return channel_; }
 
-    // The push channel's URL: the API base with "api/" replaced by "push/".
+    // The push channel's URL: the settings' pushUrl, else the API base with "api/" replaced
+    // by "push/".
     static std::string ChannelUrl();
 
 protected:

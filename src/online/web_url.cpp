@@ -8,7 +8,7 @@ namespace brenvik {
 
 std::string WebUrl::common, WebUrl::authenticate, WebUrl::getParameters, WebUrl::getFiledata,
     WebUrl::saveProgress, WebUrl::getProgress, WebUrl::saveEvent, WebUrl::setTkn,
-    WebUrl::publicIpUrl, WebUrl::geoUrl, WebUrl::connectivityTestUrl, WebUrl::IvKey, WebUrl::pwdKey;
+    WebUrl::publicIpUrl, WebUrl::geoUrl, WebUrl::connectivityTestUrl, WebUrl::pushUrl, WebUrl::IvKey, WebUrl::pwdKey;
 RequestTimeouts WebUrl::timeouts;
 
 namespace {
@@ -42,6 +42,7 @@ void WebUrl::Set(const std::string& api, const std::string& publicIp, const std:
 void WebUrl::Clear() {
     Set("", "", "", "", "", "");
     authenticate = getParameters = getFiledata = saveProgress = getProgress = saveEvent = setTkn = "";
+    pushUrl = "";
     timeouts = {};
 }
 
@@ -72,6 +73,9 @@ bool WebUrl::Load(const std::filesystem::path& file) {
         return false;
     }
     Set(api, ip, geo, test, iv, pwd);
+    pushUrl = Str(*doc, "pushUrl");
+    if (!pushUrl.empty() && (!IsHttpUrl(pushUrl) || pushUrl.back() != '/')) pushUrl += "/";
+    if (!IsHttpUrl(pushUrl)) pushUrl = "";
     // Optional, for tests that must see a timeout without waiting half a minute.
     RequestTimeouts t;
     if (double c = JsonReader::Num(*doc, "connectTimeout"); c > 0) t.connectSeconds = c;

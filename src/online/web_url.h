@@ -18,6 +18,7 @@ struct WebUrl {
     static std::string publicIpUrl;          // answers the caller's address as plain text
     static std::string geoUrl;               // the address is appended; answers "countryCode"
     static std::string connectivityTestUrl;  // any reachable page
+    static std::string pushUrl;              // the desktop push channel (optional)
     static std::string IvKey;                // 32 characters: the AES-256 key of credentials
     static std::string pwdKey;               // 6 characters inside the sign-in plaintext
     static RequestTimeouts timeouts;
