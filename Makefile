@@ -1,10 +1,12 @@
 # make play   installs what is missing, builds, runs the game in a window
 # make test   the same, then every test
 # make bench  builds and runs the benchmarks
+# make install  puts the game, a desktop entry and its icon under PREFIX (default ~/.local)
 BUILD ?= build
+PREFIX ?= $(HOME)/.local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure play test bench clean format
+.PHONY: all deps configure play test bench clean format install uninstall
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,6 +25,12 @@ test: all
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt && xargs rm -f < $(BUILD)/install_manifest.txt || true
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

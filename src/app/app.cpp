@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -20,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/web_requests.h"
 #include "platform/settings_store.h"
+#include "platform/window_icon.h"
 
 namespace brenvik {
 namespace {
@@ -33,6 +35,17 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     w = *wv;
     h = *hv;
     return true;
+}
+
+// An installed game keeps its assets in <prefix>/share/brenvik/assets beside <prefix>/bin.
+std::optional<std::filesystem::path> InstalledAssets() {
+    char* base = SDL_GetBasePath();
+    if (!base) return std::nullopt;
+    std::filesystem::path assets = std::filesystem::path(base) / ".." / "share" / "brenvik" / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    if (!std::filesystem::exists(assets / "catalogue.json", ec)) return std::nullopt;
+    return std::filesystem::weakly_canonical(assets, ec);
 }
 
 }  // namespace
@@ -128,6 +141,8 @@ int RunApp(const AppOptions& options) {
     AppPaths::SetAppVersion(BRENVIK_VERSION);
     if (!options.assetRoots.empty())
         AssetPaths::SetRoots(options.assetRoots);
+    else if (auto installed = InstalledAssets())
+        AssetPaths::SetRoots({*installed});
     else
         AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
 
@@ -184,6 +199,8 @@ int RunApp(const AppOptions& options) {
             SDL_Quit();
             return 2;
         }
+        if (!eo.headless && engine.renderer())
+            if (auto icon = AssetPaths::Resolve("images/icon.png")) SetWindowIcon(*engine.renderer(), *icon);
         Audio::Shared().Open();
         // Requests in flight keep the window's loop awake; a finished one wakes it from sleep.
         int keepAwake = engine.AddKeepAwake([] { return WebRequests::SharedBusy(); });
