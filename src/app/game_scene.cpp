@@ -31,6 +31,8 @@
 #include "playfield/play_buttons.h"
 #include "playfield/play_screen_layout.h"
 #include "playfield/selected_letters.h"
+#include "playfield/ui_animation.h"
+#include "playfield/ui_utilities.h"
 #include "playfield/word_board_grid.h"
 #include "playfield/word_board_list.h"
 
@@ -225,8 +227,29 @@ void BuildGameScene(Scene& scene) {
     ShareAndSound shareAndSound = AddShareAndSound(canvas, panelLayer, gc, AssetPaths::Roots(), SceneSeed());
     wheel.soundPlayer = shareAndSound.sound;
 
+    // A word found by spelling flies from the box onto its tiles, which appear as it lands.
+    selected.correctLanding = [&gc, &grid, &list] {
+        SelectedLetters::Landing landing;
+        const WordData* word = gc.lastJudgement.target;
+        if (!word || !gc.CurrentActiveLevel) return landing;
+        WordBoard& board = gc.CurrentActiveLevel->levelData->LevelType() == LevelData::Type::Grid
+                               ? static_cast<WordBoard&>(grid)
+                               : static_cast<WordBoard&>(list);
+        for (WordBoardCell* cell : board.GetWordGridCells(*word)) {
+            const Rect r = Utilities::WorldRect(cell->transform());
+            landing.points.push_back(r.center());
+            landing.tileSide = r.width;
+        }
+        return landing;
+    };
+
     // Events, subscribed before the first level start (cells copy the board's listeners).
-    wheel.OnWordSelected.AddListener([&gc](const std::string& w) { gc.OnWordSelected(w); });
+    wheel.OnWordSelected.AddListener([&gc, &grid, &list](const std::string& w) {
+        const float flight = UIAnimation::reducedMotion ? 0.0f : SelectedLetters::FlyDuration;
+        grid.revealDelay = list.revealDelay = flight;
+        gc.OnWordSelected(w);
+        grid.revealDelay = list.revealDelay = 0;
+    });
     wheel.OnSelectedLettersUpdated.AddListener([&gc](const std::string& s) { gc.OnSelectedLettersUpdated(s); });
     for (WordBoard* board : {static_cast<WordBoard*>(&grid), static_cast<WordBoard*>(&list)})
         board->OnWordBoardCellClicked.AddListener([&gc](int r, int c) { gc.OnWordGridCellClicked(r, c); });

@@ -115,9 +115,57 @@ Text& SelectedLetters::CopyTextComponent() {
     return copy;
 }
 
+bool SelectedLetters::FlyLettersTo(const Landing& landing) {
+    Text& text = *selectedLettersText;
+    const std::string shown = text.text;
+    if (shown.empty() || landing.points.size() != shown.size()) return false;
+    // Each letter starts where it stands in the box: the letters are centred as one line.
+    const float total = text.preferredWidth();
+    std::vector<float> centres;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        text.text = shown.substr(0, i);
+        const float before = text.preferredWidth();
+        text.text = shown.substr(0, i + 1);
+        centres.push_back((before + text.preferredWidth()) / 2 - total / 2);
+    }
+    text.text = shown;
+
+    // The tile's letter is drawn a little smaller than the tile; the flying letter ends so.
+    const float endScale = landing.tileSide * 0.7f / static_cast<float>(selectedLettersText->fontSize);
+    using S = UIAnimation::Style;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        Text& copy = CopyTextComponent();
+        copy.text = shown.substr(i, 1);
+        RectTransform& rt = copy.transform();
+        rt.anchoredPosition.x += centres[i];
+        const Vector2 target =
+            Utilities::AnchoredPositionFor(rt, Utilities::SwitchToRectTransform(landing.points[i], transform()));
+        auto styled = [](UIAnimation& a, S style, float delay = 0) {
+            a.style = style;
+            a.startDelay = delay;
+            return &a;
+        };
+        // A small stagger, as the tiles pop in one after another.
+        const float delay = 0.02f * static_cast<float>(i);
+        const Color c = copy.color;
+        PlayAndRemoveCopy({styled(UIAnimation::PositionX(rt, target.x, FlyDuration), S::EaseOut, delay),
+                           styled(UIAnimation::PositionY(rt, target.y, FlyDuration), S::EaseIn, delay),
+                           styled(UIAnimation::ScaleX(rt, endScale, FlyDuration), S::EaseOut, delay),
+                           styled(UIAnimation::ScaleY(rt, endScale, FlyDuration), S::EaseOut, delay),
+                           // Fades as its tile's letter appears under it.
+                           styled(UIAnimation::Color(copy, c, c.WithAlpha(0), FadeAnimDuration), S::EaseIn,
+                                  delay + FlyDuration)});
+    }
+    return true;
+}
+
 void SelectedLetters::SetCorrect() {
     if (!selectedLettersText) return;
     FadeOutBackground();
+    if (correctLanding && FlyLettersTo(correctLanding())) {
+        selectedLettersText->color = selectedLettersText->color.WithAlpha(0);
+        return;
+    }
     Text& copy = CopyTextComponent();
     selectedLettersText->color = selectedLettersText->color.WithAlpha(0);
 
@@ -173,6 +221,7 @@ void SelectedLetters::SetAlreadyFound() {
 
 void SelectedLetters::SetWrong() {
     StopAllCoroutines();
+    if (backgroundImage) backgroundImage->color = kWrongColor.WithAlpha(backgroundImage->color.a);
     StartCoroutine(Shake());
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // SelectedLetters: the box above the wheel that shows the letters being spelled and, once the
-// finger is lifted, plays the verdict on the word: correct (the letters rise and fade), extra
-// word (they fly to the extra-words indicator), already found (the box fades) or wrong (the
-// box shakes, then fades).
+// finger is lifted, plays the verdict on the word: correct (the letters fly onto their tiles,
+// or rise and fade), extra word (they fly to the extra-words indicator), already found (the
+// box fades) or wrong (the box turns red and shakes, then fades).
 //
 // Every new selection cancels whatever verdict is still running on the box and shows it again.
 // Verdict text copies live under the box's own object (outside the faded container) and are
 // removed once they have faded. Deactivating the box ends a running verdict at once: the box
 // is faded out and back at rest. Main thread only.
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/game_views.h"
 #include "platform/game_object.h"
@@ -38,6 +40,20 @@ class SelectedLetters : public Component, public ISelectedLetters {
     static constexpr float ShakeAmount = 10;
     static constexpr float ShakeAnimDuration = 0.05f;
     static constexpr float FadeAnimDuration = 0.25f;
+    // A correct word's letters fly from the box onto their tiles in this time.
+    static constexpr float FlyDuration = 0.3f;
+    // The box turns this colour for a wrong word while it shakes.
+    static constexpr Color kWrongColor{0.86f, 0.22f, 0.24f, 1};
+
+    // Where the letters of a correct word land: one canvas point per letter, in letter order,
+    // and the side of a tile there (canvas units).
+    struct Landing {
+        std::vector<Vector2> points;
+        float tileSide = 0;
+    };
+    // Asked by SetCorrect; without it, or with a landing that does not match the letters, the
+    // letters rise and fade as one.
+    std::function<Landing()> correctLanding;
 
     // The box (group alpha; its alpha and horizontal position are animated).
     GameObject* container = nullptr;
@@ -71,6 +87,8 @@ class SelectedLetters : public Component, public ISelectedLetters {
     void FadeOutBackground();
     void FadeOutContainer();
     Text& CopyTextComponent();
+    // Flies one copy per letter onto its landing point; false when the landing does not fit.
+    bool FlyLettersTo(const Landing& landing);
     // Plays a copy's animations and removes the copy once all of them have ended.
     void PlayAndRemoveCopy(std::initializer_list<UIAnimation*> anims);
     Sequence Shake();

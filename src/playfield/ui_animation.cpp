@@ -216,6 +216,16 @@ void UIAnimation::Play() {
         else
             fromValue = CurrentValue();
     }
+    if (reducedMotion) {
+        // The end state at once; a loop holds its second value and stops.
+        playFrame_ = scene().clock().frameCount();
+        isPlaying = false;
+        delayLeft_ = 0;
+        elapsedTime = duration;
+        ApplyAt(duration);
+        if (loopType == LoopType::None) Finish();
+        return;
+    }
     Restart();
 }
 

@@ -48,6 +48,11 @@ class UIAnimation : public Component {
     enum class LoopType { None = 0, Repeat = 1, Reverse = 2 };
     enum class Style { Linear = 0, EaseIn = 1, EaseOut = 2, Custom = 3 };
 
+    // Reduced motion (an accessibility setting, for every animation of the process): Play()
+    // applies the end value at once and finishes, and waits as long as an animation end at
+    // once, so no shake, flight or swipe is seen and state changes show immediately.
+    static inline bool reducedMotion = false;
+
     // Label used by PlayAllById and StopAllById.
     std::string id;
     Type type = Type::PositionX;
@@ -157,6 +162,7 @@ class UIAnimation : public Component {
 // A step-sequence wait as long as an animation of that duration: the animation's duration is
 // a float on a clock of doubles, and a wait for exactly the float could end a frame later.
 inline WaitForSeconds WaitForAnimation(float seconds) {
+    if (UIAnimation::reducedMotion) return WaitForSeconds{0};
     return WaitForSeconds{static_cast<double>(seconds) - 1e-6};
 }
 

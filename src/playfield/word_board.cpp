@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/coin_controller.h"
+#include "playfield/pack_color.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_factory.h"
 
@@ -62,7 +63,7 @@ void WordBoard::ShowWord(const WordData& word, bool animate, bool awardCoins) {
             cell.coinObject)
             coinRects.push_back(&cell.coinObject->transform());
         SetWordBoardState(cell, WordBoardCell::State::Found, animate,
-                          delayBetweenCells * static_cast<float>(i));
+                          revealDelay + delayBetweenCells * static_cast<float>(i));
     }
     if (!coinRects.empty()) {
         Rewards()->hideHelpButton();
@@ -85,7 +86,17 @@ void WordBoard::ShowLetterForHint(const WordData& word, int index, bool animate,
 }
 
 void WordBoard::ShakeWord(const WordData& word) {
-    StartCoroutine(Shake(GetWordGridCells(word), word.IsVerticalOnBoard));
+    std::vector<WordBoardCell*> cells = GetWordGridCells(word);
+    const Color pack = level_ ? PackColor(*level_) : Color::White();
+    const Color bright = Color::Lerp(pack, Color::White(), 0.75f);
+    for (WordBoardCell* cell : cells) {
+        if (!cell->letterBackground || cell->CurrentState != WordBoardCell::State::Found) continue;
+        UIAnimation& flash = UIAnimation::Color(*cell->letterBackground, bright, pack, kFlashDuration);
+        flash.style = UIAnimation::Style::EaseIn;
+        flash.startDelay = 0;
+        flash.Play();
+    }
+    StartCoroutine(Shake(std::move(cells), word.IsVerticalOnBoard));
 }
 
 Sequence WordBoard::Shake(std::vector<WordBoardCell*> cells, bool vertical) {

@@ -43,6 +43,11 @@ class WordBoard : public Component, public IWordBoard {
     float delayBetweenCells = 0.01f;
     // Curve of every cell animation; Create sets a soft overshoot.
     AnimationCurve animationCurve = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    // Added to the start of every animated reveal of a whole word (the scene sets it while a
+    // spelled word's letters fly onto their tiles, so the tiles appear as the letters land).
+    float revealDelay = 0;
+    // How long the tiles of a word spelled again flash bright before the shake settles.
+    static constexpr float kFlashDuration = 0.45f;
     // Raised with (row, col) when a cell is pressed. Cells copy the listeners present when they
     // are set up, so subscribe before the first Setup.
     Event<int, int> OnWordBoardCellClicked;
@@ -61,6 +66,7 @@ class WordBoard : public Component, public IWordBoard {
     }
     // An index outside the word is ignored (a broken save may hold one).
     void ShowLetterForHint(const WordData& word, int index, bool animate, bool awardCoins);
+    // Shakes the word's tiles and flashes them, so the player sees where it already is.
     void ShakeWord(const WordData& word) override;
 
     // The level most recently set up (nullptr before the first Setup or after Clear).

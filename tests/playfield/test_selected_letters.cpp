@@ -132,8 +132,46 @@ TEST_F(BoxFixture, WrongShakesThenFades) {
     }
     EXPECT_EQ(xs, (std::vector<float>{-10, 10, -10, 10, 0}));
     EXPECT_EQ(ContainerAlpha(), 1);
+    // Red while it shakes; the next selection shows the pack colour again.
+    EXPECT_EQ(box.backgroundImage->color, SelectedLetters::kWrongColor);
     RunFor(0.25);
     EXPECT_EQ(ContainerAlpha(), 0);
+    box.SetSelectedLetters("X", pack);
+    EXPECT_EQ(box.backgroundImage->color, pack);
+}
+
+TEST_F(BoxFixture, CorrectLettersFlyOntoTheirTilesOneCopyEach) {
+    const std::vector<Vector2> tiles = {{300, 1500}, {420, 1500}, {540, 1500}};
+    box.correctLanding = [&] { return SelectedLetters::Landing{tiles, 110}; };
+    box.SetSelectedLetters("SUN", pack);
+    box.SetCorrect();
+    std::vector<LastLook::Look> looks(3);
+    std::vector<std::string> letters;
+    int i = 0;
+    for (GameObject* child : box.gameObject().children())
+        if (child->name() == "SelectedLettersTextCopy") {
+            auto& probe = child->AddComponent<LastLook>();
+            probe.text = child->GetComponent<Text>();
+            probe.out = &looks.at(static_cast<size_t>(i++));
+            letters.push_back(probe.text->text);
+        }
+    EXPECT_EQ(letters, (std::vector<std::string>{"S", "U", "N"}));
+    EXPECT_EQ(box.selectedLettersText->color.a, 0);
+    RunFor(SelectedLetters::FlyDuration + SelectedLetters::FadeAnimDuration + 0.1);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(looks[k].removed);
+        EXPECT_NEAR(looks[k].world.x, tiles[k].x, 0.5f);
+        EXPECT_NEAR(looks[k].world.y, tiles[k].y, 0.5f);
+        EXPECT_EQ(looks[k].alpha, 0);
+    }
+    EXPECT_EQ(box.liveCopies(), 0);
+
+    // A landing that does not match the letters: they rise as one, as without a board.
+    box.correctLanding = [&] { return SelectedLetters::Landing{{tiles[0]}, 110}; };
+    box.SetSelectedLetters("SUN", pack);
+    box.SetCorrect();
+    EXPECT_EQ(box.liveCopies(), 1);
 }
 
 TEST_F(BoxFixture, NewSelectionStopsTheVerdictWhereItIs) {

@@ -233,6 +233,27 @@ TEST(WordBoardGrid, ShakeMovesNeighboursOppositeWaysAcrossTheWordAndReturnsToRes
     }
 }
 
+TEST(WordBoardGrid, AWordSpelledAgainFlashesItsFoundTilesBackToThePackColour) {
+    CrossingBoard b;
+    b.Setup();
+    const WordData& word = b.level->Word("cats");
+    b.board->ShowWord(word, false, false);
+    WordBoardCell* tile = b.board->GetWordGridCells(word)[0];
+    const Color pack = tile->letterBackground->color;
+    b.board->ShakeWord(word);
+    RunFrames(b.scene, 2);
+    EXPECT_GT(tile->letterBackground->color.g, pack.g + 0.1f);  // brighter than the pack colour
+    RunSeconds(b.scene, WordBoard::kFlashDuration);
+    const Color end = tile->letterBackground->color;
+    for (float channel : {end.r - pack.r, end.g - pack.g, end.b - pack.b, end.a - pack.a})
+        EXPECT_NEAR(channel, 0, 1e-5f);
+    // A hidden cell of another word is not lit.
+    b.board->ShakeWord(b.level->Word("sun"));
+    RunFrames(b.scene, 2);
+    for (WordBoardCell* c : b.board->GetWordGridCells(b.level->Word("sun")))
+        if (c->CurrentState != WordBoardCell::State::Found) EXPECT_FALSE(c->letterBackground->gameObject().activeSelf());
+}
+
 TEST(WordBoardGrid, PressOnACellRaisesTheBoardEventWithItsPosition) {
     CrossingBoard b;
     std::vector<std::pair<int, int>> clicks;
