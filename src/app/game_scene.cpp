@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/core_commands.h"
+#include "app/game_accessibility.h"
 #include "app/game_screen.h"
 #include "app/online_commands.h"
 #include "online/online_services.h"
@@ -24,6 +25,7 @@
 #include "platform/text.h"
 #include "playfield/coin_controller.h"
 #include "playfield/save_failure_notice.h"
+#include "playfield/accessibility.h"
 #include "playfield/extra_words.h"
 #include "playfield/keyboard_play.h"
 #include "playfield/letter_wheel.h"
@@ -31,6 +33,9 @@
 #include "playfield/play_buttons.h"
 #include "playfield/play_screen_layout.h"
 #include "playfield/selected_letters.h"
+#include "playfield/target_hint_prompt.h"
+#include "playfield/wheel_tutorial.h"
+#include "platform/settings_store.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_utilities.h"
 #include "playfield/word_board_grid.h"
@@ -44,7 +49,6 @@ unsigned& SceneSeed() {
     return seed;
 }
 
-constexpr Color kShade{0.02f, 0.04f, 0.12f, 0.35f};
 constexpr Color kBar{0.05f, 0.07f, 0.16f, 0.55f};
 constexpr Color kHintButton{0.36f, 0.42f, 0.78f, 1};
 constexpr Color kToolButton{0.20f, 0.55f, 0.62f, 1};
@@ -98,9 +102,12 @@ private:
 
 }  // namespace
 
+const char* const kTutorialSeenKey = "tutorialSeen";
+
 void SetGameSceneSeed(unsigned seed) { SceneSeed() = seed; }
 
 void BuildGameScene(Scene& scene) {
+    Accessibility::Load();
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.transform().StretchToParent();
 
@@ -113,7 +120,6 @@ void BuildGameScene(Scene& scene) {
     GameObject& shade = scene.CreateObject("Shade", &canvas);
     shade.transform().StretchToParent();
     auto& shadeImage = shade.AddComponent<Image>();
-    shadeImage.color = kShade;
     shadeImage.raycastTarget = false;
 
     GameObject& gameArea = scene.CreateObject("Game", &canvas);
@@ -196,7 +202,8 @@ void BuildGameScene(Scene& scene) {
     layout.column = &gameArea.transform();
     layout.topBar = &topBar.transform();
     layout.board = &boardArea.transform();
-    layout.selected = {&selectedArea.transform(), &tooShort.transform()};
+    GameObject& targetPrompt = TargetHintPrompt::BuildPrompt(gameArea);
+    layout.selected = {&selectedArea.transform(), &tooShort.transform(), &targetPrompt.transform()};
     layout.wheel = &wheelArea.transform();
     layout.left = {&extraArea.transform(), &meaning.transform(), &shuffle.transform()};
     layout.right = {&targetHint.transform(), &multiHint.transform(), &hint.transform()};
@@ -262,6 +269,34 @@ void BuildGameScene(Scene& scene) {
         gc.showMeaningPanel();
     });
     help.onClick.AddListener([&gc] { gc.sharePopupHelp(); });
+
+    // The targeted hint's prompt and the tiles it may take.
+    auto& targetHintPrompt = gameArea.AddComponent<TargetHintPrompt>();
+    targetHintPrompt.prompt = &targetPrompt;
+    targetHintPrompt.selecting = [&gc] { return gc.PlayerSelectingHint; };
+    targetHintPrompt.board = [&gc, &grid, &list]() -> WordBoard* {
+        if (!gc.CurrentActiveLevel) return nullptr;
+        if (gc.CurrentActiveLevel->levelData->LevelType() == LevelData::Type::Grid) return &grid;
+        return &list;
+    };
+
+    // The first level's tutorial, until the player's first word; once seen, never again.
+    auto& tutorial = WheelTutorial::Build(wheel);
+    if (SettingsStore::Shared().GetString(kTutorialSeenKey) == "1") tutorial.SetDone();
+    tutorial.onDone = [] { SettingsStore::Shared().SetString(kTutorialSeenKey, "1"); };
+    tutorial.wordToTrace = [&gc]() -> std::string {
+        const ActiveLevel* level = gc.CurrentActiveLevel.get();
+        if (!level || gc.IsSpecOrDaily() || level->levelData->GameLevelNumber != 1) return {};
+        const auto& words = level->levelData->Words();
+        return words.empty() ? std::string() : words.front().Word;
+    };
+
+    auto& access = canvas.AddComponent<GameAccessibility>();
+    access.shade = &shadeImage;
+    access.grid = &grid;
+    access.list = &list;
+    access.wheel = &wheel;
+    access.Restyle(Accessibility::Current(), false);
 
     auto& keys = wheelArea.AddComponent<KeyboardPlay>();
     keys.wheel = &wheel;

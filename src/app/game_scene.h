@@ -6,6 +6,8 @@ class Scene;
 class ScriptDriver;
 
 void BuildGameScene(Scene& scene);
+// The setting that records that the first level's tutorial was seen ("1").
+extern const char* const kTutorialSeenKey;
 // Seed of every random choice of the game scene (wheel shuffles, multi-letter hints); 0 draws
 // one from the system. Set before the scene loads.
 void SetGameSceneSeed(unsigned seed);

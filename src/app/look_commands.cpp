@@ -9,9 +9,13 @@
 #include "platform/layout_pass.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "playfield/accessibility.h"
 #include "playfield/letter_wheel.h"
 #include "playfield/play_buttons.h"
 #include "playfield/play_screen_layout.h"
+#include "playfield/target_hint_prompt.h"
+#include "playfield/ui_animation.h"
+#include "playfield/wheel_tutorial.h"
 #include "playfield/word_board_cell.h"
 
 namespace brenvik {
@@ -76,6 +80,24 @@ void RegisterLookCommands(ScriptDriver& driver) {
             looks[look->gameObject().name()] = active ? "active" : look->disabledLook() ? "disabled" : "idle";
         }
         state["hintLook"] = std::move(looks);
+
+        TargetHintPrompt* prompt = scene->FindObjectOfType<TargetHintPrompt>(true);
+        state["targetHint"] = {{"prompt", prompt && prompt->prompt && prompt->prompt->activeInHierarchy()},
+                               {"pulsing", prompt ? prompt->pulsing().size() : 0}};
+
+        const AccessibilityOptions& access = Accessibility::Current();
+        state["settings"] = {{"largeText", access.largeText},
+                             {"reducedMotion", access.reducedMotion},
+                             {"highContrast", access.highContrast}};
+        // Animations playing or waiting to start: none once a screen has come to rest.
+        int moving = 0;
+        for (UIAnimation* a : scene->FindObjectsOfType<UIAnimation>())
+            if (a->isActiveAndEnabled() && a->IsRunning()) ++moving;
+        state["animations"] = moving;
+
+        WheelTutorial* tutorial = scene->FindObjectOfType<WheelTutorial>(true);
+        state["tutorial"] = tutorial && tutorial->showing();
+        state["tutorialDone"] = tutorial && tutorial->done();
     });
 }
 

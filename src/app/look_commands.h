@@ -6,6 +6,10 @@
 //              screen pixels (origin top-left) of the board's area, the drawn wheel (disc
 //              and halo) and every active button outside the board, by object name.
 //   "hintLook" {name: "idle" | "active" | "disabled"} of the hint buttons.
+//   "settings" {"largeText", "reducedMotion", "highContrast"}: the accessibility switches.
+//   "animations" the number of animations playing or waiting to start.
+//   "tutorial" whether the first level's tutorial hand is showing now; "tutorialDone" whether
+//              it has been seen (saved in the settings, so it never shows again).
 // The `key` command itself (letters, enter, backspace, escape, space, back) is the driver's.
 namespace brenvik {
 

@@ -135,6 +135,11 @@ Font* Text::EffectiveFont() const {
     return font ? font : Font::Default();
 }
 
+int Text::Scaled(int size) {
+    if (sizeScale == 1) return size;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * sizeScale)));
+}
+
 Text::Inputs Text::CurrentInputs() const {
     return {text,
             font,
@@ -146,7 +151,8 @@ Text::Inputs Text::CurrentInputs() const {
             verticalOverflow,
             resizeTextForBestFit,
             resizeTextMinSize,
-            resizeTextMaxSize};
+            resizeTextMaxSize,
+            sizeScale};
 }
 
 bool Text::MeshInputsChanged() {
@@ -155,7 +161,7 @@ bool Text::MeshInputsChanged() {
 }
 
 bool Text::RenderScaleMatters(float oldScale, float newScale) const {
-    float size = static_cast<float>(usedSize_ > 0 ? usedSize_ : fontSize);
+    float size = static_cast<float>(usedSize_ > 0 ? usedSize_ : Scaled(fontSize));
     return Font::RasterSize(size * oldScale) != Font::RasterSize(size * newScale);
 }
 
@@ -184,10 +190,10 @@ const Text::Measure& Text::Measured() const {
     FontFace* face = f ? f->Face(bold(), Font::kLayoutPixelSize) : nullptr;
     if (!face || fontSize <= 0) return measure_;
     const std::u32string chars = DecodeUtf8(text);
-    measure_.preferredWidth =
-        LayOut(chars, *face, static_cast<float>(fontSize), lineSpacing, false, 0).maxWidth;
+    const float size = static_cast<float>(Scaled(fontSize));
+    measure_.preferredWidth = LayOut(chars, *face, size, lineSpacing, false, 0).maxWidth;
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-    Layout wrapped = LayOut(chars, *face, static_cast<float>(fontSize), lineSpacing, wrap, width);
+    Layout wrapped = LayOut(chars, *face, size, lineSpacing, wrap, width);
     measure_.preferredHeight = wrapped.Height(wrapped.lines.size());
     return measure_;
 }
@@ -199,7 +205,7 @@ float Text::LayoutPreferredHeight() const { return Measured().preferredHeight; }
 void Text::OnPopulateMesh(MeshBuilder& mb) {
     built_ = CurrentInputs();
     lineCount_ = 0;
-    usedSize_ = fontSize;
+    usedSize_ = Scaled(fontSize);
     const std::u32string cps = DecodeUtf8(text);
     Font* f = EffectiveFont();
     FontFace* layoutFace = f ? f->Face(bold(), Font::kLayoutPixelSize) : nullptr;
@@ -210,10 +216,10 @@ void Text::OnPopulateMesh(MeshBuilder& mb) {
     const Rect r = transform().rect();
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
 
-    int size = fontSize;
+    int size = Scaled(fontSize);
     if (resizeTextForBestFit) {
-        int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
-        int hi = std::max(lo, resizeTextMaxSize);
+        int lo = std::max(1, std::min(Scaled(resizeTextMinSize), Scaled(resizeTextMaxSize)));
+        int hi = std::max(lo, Scaled(resizeTextMaxSize));
         // Largest size that fits; the minimum when none does.
         int best = lo;
         while (lo <= hi) {

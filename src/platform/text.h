@@ -30,6 +30,10 @@ class Text : public Graphic, public ILayoutElement {
   public:
     Text() { color = Color{50 / 255.f, 50 / 255.f, 50 / 255.f, 1}; }
 
+    // Larger text (an accessibility setting, for every text of the process): font sizes and
+    // best-fit bounds are multiplied by it. Texts notice a change at their next draw.
+    static inline float sizeScale = 1;
+
     std::string text;
     Font* font = nullptr;  // nullptr: Font::Default()
     int fontSize = 14;
@@ -76,6 +80,7 @@ class Text : public Graphic, public ILayoutElement {
         VerticalWrapMode verticalOverflow;
         bool bestFit;
         int minSize, maxSize;
+        float sizeScale;
         bool operator==(const Inputs&) const = default;
     };
     Inputs CurrentInputs() const;
@@ -88,6 +93,8 @@ class Text : public Graphic, public ILayoutElement {
     const Measure& Measured() const;
     mutable Measure measure_;
     Font* EffectiveFont() const;
+    // A size of the fields above as drawn (times sizeScale).
+    static int Scaled(int size);
     bool bold() const {
         return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
     }

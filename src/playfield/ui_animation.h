@@ -93,6 +93,8 @@ class UIAnimation : public Component {
     // Freezes the property where it is and cancels a pending start.
     void Stop();
     bool IsPlaying() const { return isPlaying; }
+    // Playing, or waiting out its start delay.
+    bool IsRunning() const { return isPlaying || delayLeft_ > 0; }
 
     // The eased value of a pass at time x (seconds); colours use ColorAt.
     float ValueAt(double x) const;

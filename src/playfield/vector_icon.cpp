@@ -108,6 +108,13 @@ void VectorIcon::OnPopulateMesh(MeshBuilder& mb) {
             DrawShuffleArrow(pen, -0.22f, 0.22f);
             DrawShuffleArrow(pen, 0.22f, -0.22f);
             break;
+        case Kind::Hand:
+            // The index finger points up to the centre; the fist below it.
+            pen.Line({{0, -0.02f}, {0, -0.3f}}, 0.13f);
+            pen.Polygon({{-0.07f, -0.22f}, {0.3f, -0.22f}, {0.3f, -0.5f}, {-0.07f, -0.5f}});
+            for (float x : {0.06f, 0.17f, 0.28f}) pen.Disc({x, -0.25f}, 0.06f, 14);
+            pen.Disc({-0.03f, -0.44f}, 0.07f, 14);
+            break;
         case Kind::Book: {
             const float w = 0.07f;
             pen.Line({{-0.02f, -0.3f}, {-0.42f, -0.24f}, {-0.42f, 0.3f}, {-0.02f, 0.24f},

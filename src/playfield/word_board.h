@@ -58,6 +58,8 @@ class WordBoard : public Component, public IWordBoard {
 
     // The word's cells in letter order (cells missing from a broken level are left out).
     virtual std::vector<WordBoardCell*> GetWordGridCells(const WordData& wordData) = 0;
+    // Every cell of the level laid out, each once.
+    virtual std::vector<WordBoardCell*> Cells() const = 0;
 
     void ShowWord(const WordData& word) override { ShowWord(word, true, true); }
     void ShowWord(const WordData& word, bool animate, bool awardCoins);

@@ -172,4 +172,12 @@ WordBoardGrid& WordBoardGrid::Create(GameObject& parent) {
     return board;
 }
 
+std::vector<WordBoardCell*> WordBoardGrid::Cells() const {
+    std::vector<WordBoardCell*> cells;
+    for (const auto& line : wordBoardCells)
+        for (WordBoardCell* cell : line)
+            if (cell) cells.push_back(cell);
+    return cells;
+}
+
 }  // namespace brenvik

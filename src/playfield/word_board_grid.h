@@ -33,6 +33,7 @@ class WordBoardGrid : public WordBoard {
     void Setup(ActiveLevel& level) override;
     void Clear() override;
     std::vector<WordBoardCell*> GetWordGridCells(const WordData& wordData) override;
+    std::vector<WordBoardCell*> Cells() const override;
 
     // The cell at (row, col), or nullptr.
     WordBoardCell* CellAt(int row, int col) const;

@@ -145,4 +145,10 @@ WordBoardList& WordBoardList::Create(GameObject& parent) {
     return board;
 }
 
+std::vector<WordBoardCell*> WordBoardList::Cells() const {
+    std::vector<WordBoardCell*> cells;
+    for (const auto& [word, line] : wordBoardCells) cells.insert(cells.end(), line.begin(), line.end());
+    return cells;
+}
+
 }  // namespace brenvik

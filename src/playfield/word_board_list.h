@@ -36,6 +36,7 @@ class WordBoardList : public WordBoard {
     void Clear() override;
     // Empty for a word that is not on the board.
     std::vector<WordBoardCell*> GetWordGridCells(const WordData& wordData) override;
+    std::vector<WordBoardCell*> Cells() const override;
 
     // Words per column for n words with the current settings, first column first.
     std::vector<int> ColumnSizes(int n) const;
