@@ -95,7 +95,7 @@ TEST(LookFlow, HintsLookDisabledWhenUnaffordableAndTheListMultiHintTakesNoPress)
 TEST(LookFlow, WithReducedMotionACompletionReachesItsPopupWithNothingMoving) {
     const std::string script =
         "tick 1.5\nspell note\ntick 0.1\nspell one\ntick 0.1\nspell eon\ntick 0.1\nstate\n"
-        "tick 2\nstate\n";
+        "tick 2\ntap DismissBtn\ntick 1\nstate\n";  // past the share step
     ScopedTempDir calm("brenvik-calm"), lively("brenvik-lively");
     WriteSettings(calm, R"({"reducedMotion": "1", "tutorialSeen": "1"})");
     WriteSettings(lively, R"({"tutorialSeen": "1"})");
