@@ -1,4 +1,4 @@
-# make play   installs what is missing, builds, runs the game in a window
+# make play   installs what is missing, builds, runs the game in a window against its own server
 # make test   the same, then every test
 # make bench  builds and runs the benchmarks
 # make install  puts the game, a desktop entry and its icon under PREFIX (default ~/.local)
@@ -18,7 +18,7 @@ configure: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 play: all
-	./$(BUILD)/brenvik
+	BUILD=$(BUILD) bash scripts/play
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
