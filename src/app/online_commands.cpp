@@ -1,17 +1,35 @@
 #include "app/online_commands.h"
 
+#include <chrono>
+
 #include "app/script_driver.h"
 #include "online/game_parameters.h"
 #include "online/online_startup.h"
 #include "online/shown_messages.h"
 #include "online/sign_in.h"
 #include "online/special_packs.h"
+#include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/web_requests.h"
 
 namespace brenvik {
 
 void RegisterOnlineCommands(ScriptDriver& driver) {
+    // `wait S`: S seconds of frames at the pace of real time, so that what arrives from the
+    // network on its own (a push message on the long poll) can arrive; `tick` only waits for
+    // requests the game has sent.
+    driver.AddCommand("wait", [&driver](const ScriptDriver::Args& a) -> std::optional<std::string> {
+        auto seconds = a.size() == 1 ? ScriptDriver::ParseNumber(a[0]) : std::nullopt;
+        if (!seconds || *seconds < 0 || *seconds > 600) return "usage: wait SECONDS (0 to 600)";
+        const double step = driver.engine().clock().fixedStep();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            WebRequests::Instance().WaitForCompletion(step);
+            if (auto error = driver.Tick(step)) return error;
+        }
+        return std::nullopt;
+    });
+
     driver.AddStateWriter([](Json& state) {
         Json online = Json::object();
         GameParameters* params = GameParameters::Instance();

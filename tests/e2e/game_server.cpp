@@ -1,0 +1,53 @@
+#include "e2e/game_server.h"
+
+#include <cstdio>
+
+namespace brenvik::e2e {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path BuildDir() { return fs::path(BRENVIK_EXE).parent_path(); }
+fs::path RunServerScript() { return fs::path(BRENVIK_ASSETS).parent_path() / "scripts" / "run-server"; }
+
+std::string Capture(const std::string& cmd, int* status = nullptr) {
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    int rc = pclose(pipe);
+    if (status) *status = rc;
+    return out;
+}
+
+std::string ServerEnv() { return "BRENVIK_SERVER='" + (BuildDir() / "brenvik-server").string() + "' "; }
+
+}  // namespace
+
+GameServer::GameServer() {
+    int status = 0;
+    std::string out = Capture(ServerEnv() + "'" + RunServerScript().string() + "' start '" + dir.string() +
+                                  "' 2>&1",
+                              &status);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    if (status == 0 && fs::exists(out))
+        clientJson = out;
+    else
+        startError = out;
+}
+
+GameServer::~GameServer() {
+    Capture(ServerEnv() + "'" + RunServerScript().string() + "' stop '" + dir.string() + "' 2>&1");
+}
+
+std::string GameServer::Admin(const std::string& args) const {
+    return Capture("'" + (BuildDir() / "brenvik-server").string() + "' admin --data-dir '" + dir.string() + "' " +
+                   args + " 2>&1");
+}
+
+std::vector<std::string> OnlineArgs(const GameServer& server, const fs::path& dataDir) {
+    return {"--data-dir", dataDir.string(), "--online", server.clientJson};
+}
+
+}  // namespace brenvik::e2e
