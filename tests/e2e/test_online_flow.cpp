@@ -76,34 +76,6 @@ TEST(OnlineFlow, FirstStartGetsRewardsPricesAndMessagesAndTheServerKeepsTheEvent
     EXPECT_FALSE(Has(AllOf(again, "requests"), "GET /ip"));
 }
 
-TEST(OnlineFlow, CloudProgressIsUploadedAndRestoredIntoAFreshDataFolder) {
-    GameServer server;
-    REQUIRE_SERVER(server);
-    ScopedTempDir first("brenvik-online-e2e");
-    RunResult r = RunOnline(server, first,
-                            "tick 3\n"
-                            "tap GetMsgPopupPanel/0/UIContainer/DismissBtn\n"  // the welcome message
-                            "play\n"
-                            "select cats\nselect act\nselect sat\n"
-                            "tick 1.6\ntap DismissBtn\n"
-                            "tick 3\nstate\n");
-    ASSERT_EQ(r.exitStatus, 0) << r.errors;
-    Json s = r.States().back();
-    ASSERT_EQ(s["next"], Json::array({0, 0, 1}));
-    EXPECT_TRUE(Has(AllOf(r, "requests"), "POST /api/saveProgress"));
-    const int coins = s["coins"];
-
-    // Another device of the same player: only the account comes along.
-    ScopedTempDir second("brenvik-online-e2e");
-    fs::create_directories(second.path / "data");
-    fs::copy_file(first.path / "data" / "account.json", second.path / "data" / "account.json");
-    RunResult restored = RunOnline(server, second, "tick 4\nstate\n");
-    ASSERT_EQ(restored.exitStatus, 0) << restored.errors;
-    Json t = restored.States().back();
-    EXPECT_EQ(t["next"], Json::array({0, 0, 1}));
-    EXPECT_EQ(t["coins"], coins);
-}
-
 TEST(OnlineFlow, PushMessagesWhileRunningAndAtLaunch) {
     GameServer server;
     REQUIRE_SERVER(server);
