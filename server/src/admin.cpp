@@ -268,18 +268,15 @@ int RunAdmin(ServerContext& ctx, const std::vector<std::string>& args) {
             std::printf("wrote %s\n", out.string().c_str());
             return 0;
         }
+        using Command = int (*)(ServerContext&, const std::string&, const Args&);
+        static const std::map<std::string, Command> commands = {
+            {"params", ParamsCommand},   {"shop", ShopCommand},       {"special", SpecialCommand},
+            {"message", MessageCommand}, {"daily", DailyCommand},     {"push", PushCommand},
+            {"players", PlayersCommand}, {"events", EventsCommand}};
+        auto command = commands.find(group);
+        if (command == commands.end()) throw std::runtime_error("unknown command " + group);
         if (args.size() < 2) throw std::runtime_error(group + " needs a verb");
-        Args a = ParseArgs(args, 2, {"replace", "keep-id"});
-        const std::string& verb = args[1];
-        if (group == "params") return ParamsCommand(ctx, verb, a);
-        if (group == "shop") return ShopCommand(ctx, verb, a);
-        if (group == "special") return SpecialCommand(ctx, verb, a);
-        if (group == "message") return MessageCommand(ctx, verb, a);
-        if (group == "daily") return DailyCommand(ctx, verb, a);
-        if (group == "push") return PushCommand(ctx, verb, a);
-        if (group == "players") return PlayersCommand(ctx, verb, a);
-        if (group == "events") return EventsCommand(ctx, verb, a);
-        throw std::runtime_error("unknown command " + group);
+        return command->second(ctx, args[1], ParseArgs(args, 2, {"replace", "keep-id"}));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brenvik-server admin: %s (admin --help lists the commands)\n", e.what());
         return 1;

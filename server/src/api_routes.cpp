@@ -185,9 +185,8 @@ void SaveProgress(ServerContext& ctx, const httplib::Request& req, httplib::Resp
     if (!IsLevelPosition(*level))
         return SendRefusal(res, 400, kBadRequest, "\"currlevel\" must be \"0\" or three numbers joined by commas");
     // The token names the player; "userid" is never trusted to choose whose progress changes.
-    auto player = ctx.players.PlayerForToken(*token);
-    if (!player) return SendRefusal(res, 200, kTokenRefused, "token not accepted");
-    ctx.players.SaveProgress({*player, *coins, *levelNum, *level});
+    if (!ctx.players.SaveProgressFor(*token, {"", *coins, *levelNum, *level}))
+        return SendRefusal(res, 200, kTokenRefused, "token not accepted");
     SendJson(res, 200, {{"res", true}, {"response", "saved"}});
 }
 
@@ -195,16 +194,15 @@ void GetProgress(ServerContext& ctx, const httplib::Request& req, httplib::Respo
     auto token = RequireHeader(req, "token", res);
     if (!token) return;
     if (!RequireHeader(req, "userid", res)) return;
-    auto player = ctx.players.PlayerForToken(*token);
-    if (!player) return SendRefusal(res, 200, kTokenRefused, "token not accepted");
-    Progress p = ctx.players.GetProgress(*player).value_or(Progress{*player});
+    auto p = ctx.players.ProgressFor(*token);
+    if (!p) return SendRefusal(res, 200, kTokenRefused, "token not accepted");
     SendJson(res, 200,
              {{"res", true},
               {"response",
-               {{"playerID", *player},
-                {"coinCnt", p.coins},
-                {"currLevelNum", p.levelNumber},
-                {"currLevel", p.level}}}});
+               {{"playerID", p->playerId},
+                {"coinCnt", p->coins},
+                {"currLevelNum", p->levelNumber},
+                {"currLevel", p->level}}}});
 }
 
 void SaveEvent(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {

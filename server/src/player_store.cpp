@@ -15,7 +15,10 @@ Migration PlayerStore::Schema() {
                 CREATE TABLE sign_ins (id {id}, player_id TEXT NOT NULL, day TEXT NOT NULL);
                 CREATE INDEX sign_ins_day ON sign_ins (day);
                 CREATE TABLE progress (player_id TEXT PRIMARY KEY, coins BIGINT NOT NULL,
-                  level_number BIGINT NOT NULL, level TEXT NOT NULL, updated_at BIGINT NOT NULL))"}};
+                  level_number BIGINT NOT NULL, level TEXT NOT NULL, updated_at BIGINT NOT NULL))",
+             // Expired tokens are swept by expiry, not per player.
+             R"(DROP INDEX tokens_player;
+                CREATE INDEX tokens_expiry ON tokens (expires_at))"}};
 }
 
 std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSeconds) {
@@ -26,8 +29,6 @@ std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSecond
             "INSERT INTO players (id, created_at, created_day, last_seen) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (id) DO UPDATE SET last_seen = excluded.last_seen",
             {playerId, now, UtcDay(now), now});
-        // Expired tokens of this player go now; each sign-in keeps the table small.
-        s.Query("DELETE FROM tokens WHERE player_id = ? AND expires_at <= ?", {playerId, now});
         s.Query("INSERT INTO tokens (hash, player_id, expires_at) VALUES (?, ?, ?)",
                 {Sha256Hex(token), playerId, now + ttlSeconds});
         s.Query("INSERT INTO sign_ins (player_id, day) VALUES (?, ?)", {playerId, UtcDay(now)});
@@ -35,28 +36,36 @@ std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSecond
     return token;
 }
 
-std::optional<std::string> PlayerStore::PlayerForToken(const std::string& token) {
+std::optional<std::string> PlayerStore::SaveProgressFor(const std::string& token, const Progress& p) {
     if (token.empty()) return std::nullopt;
-    Rows r = db_.Query("SELECT player_id FROM tokens WHERE hash = ? AND expires_at > ?",
-                       {Sha256Hex(token), clock_()});
+    const long long now = clock_();
+    // The token look-up and the upsert in one statement: one round trip, and no save for a
+    // token that expires between the two.
+    Rows r = db_.Query(
+        "INSERT INTO progress (player_id, coins, level_number, level, updated_at) "
+        "SELECT player_id, ?, ?, ?, ? FROM tokens WHERE hash = ? AND expires_at > ? "
+        "ON CONFLICT (player_id) DO UPDATE SET coins = excluded.coins, "
+        "level_number = excluded.level_number, level = excluded.level, "
+        "updated_at = excluded.updated_at RETURNING player_id",
+        {p.coins, p.levelNumber, p.level, now, Sha256Hex(token), now});
     if (r.empty()) return std::nullopt;
     return r[0].Text(0);
 }
 
-void PlayerStore::SaveProgress(const Progress& p) {
-    db_.Query(
-        "INSERT INTO progress (player_id, coins, level_number, level, updated_at) "
-        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (player_id) DO UPDATE SET coins = excluded.coins, "
-        "level_number = excluded.level_number, level = excluded.level, "
-        "updated_at = excluded.updated_at",
-        {p.playerId, p.coins, p.levelNumber, p.level, clock_()});
+std::optional<Progress> PlayerStore::ProgressFor(const std::string& token) {
+    if (token.empty()) return std::nullopt;
+    Rows r = db_.Query(
+        "SELECT t.player_id, g.coins, g.level_number, g.level FROM tokens t "
+        "LEFT JOIN progress g ON g.player_id = t.player_id WHERE t.hash = ? AND t.expires_at > ?",
+        {Sha256Hex(token), clock_()});
+    if (r.empty()) return std::nullopt;
+    if (!r[0].cells[1]) return Progress{r[0].Text(0)};
+    return Progress{r[0].Text(0), r[0].Int(1), r[0].Int(2), r[0].Text(3)};
 }
 
-std::optional<Progress> PlayerStore::GetProgress(const std::string& playerId) {
-    Rows r = db_.Query("SELECT coins, level_number, level FROM progress WHERE player_id = ?",
-                       {playerId});
-    if (r.empty()) return std::nullopt;
-    return Progress{playerId, r[0].Int(0), r[0].Int(1), r[0].Text(2)};
+long long PlayerStore::DeleteExpiredTokens() {
+    return static_cast<long long>(
+        db_.Query("DELETE FROM tokens WHERE expires_at <= ? RETURNING player_id", {clock_()}).size());
 }
 
 std::vector<PlayerSummary> PlayerStore::List(int limit) {

@@ -31,11 +31,15 @@ public:
 
     // Creates the player on first sight and returns a fresh token valid for ttlSeconds.
     std::string SignIn(const std::string& playerId, long long ttlSeconds);
-    // The player a token belongs to, when it exists and has not expired.
-    std::optional<std::string> PlayerForToken(const std::string& token);
+    // Progress of the player a live token names, in one statement each (the hot path);
+    // nullopt when the token is unknown or expired. SaveProgressFor ignores p.playerId and
+    // returns the token's player.
+    std::optional<std::string> SaveProgressFor(const std::string& token, const Progress& p);
+    // The player's progress, or zeros and "0" when none is stored.
+    std::optional<Progress> ProgressFor(const std::string& token);
 
-    void SaveProgress(const Progress& p);
-    std::optional<Progress> GetProgress(const std::string& playerId);
+    // Deletes expired tokens (housekeeping); returns how many.
+    long long DeleteExpiredTokens();
 
     std::vector<PlayerSummary> List(int limit);
     // [day "yyyy-MM-dd", count] of new players and of sign-ins, oldest day first.

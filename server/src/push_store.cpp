@@ -9,7 +9,8 @@ Migration PushStore::Schema() {
                 CREATE INDEX push_devices_token ON push_devices (token);
                 CREATE TABLE push_messages (id {id}, token TEXT NOT NULL, title TEXT NOT NULL,
                   body TEXT NOT NULL, created_at BIGINT NOT NULL, expires_at BIGINT NOT NULL);
-                CREATE INDEX push_messages_token ON push_messages (token, id))"}};
+                CREATE INDEX push_messages_token ON push_messages (token, id))",
+             R"(CREATE INDEX push_messages_expiry ON push_messages (expires_at))"}};
 }
 
 void PushStore::SetToken(const std::string& deviceId, const std::string& token,
@@ -65,6 +66,11 @@ std::vector<PushMessage> PushStore::Pending(const std::string& token, long long 
             out.push_back({r.Int(0), r.Text(1), r.Text(2), r.Int(3)});
     });
     return out;
+}
+
+long long PushStore::DeleteExpired() {
+    return static_cast<long long>(
+        db_.Query("DELETE FROM push_messages WHERE expires_at <= ? RETURNING id", {clock_()}).size());
 }
 
 void PushStore::WaitForQueue(std::chrono::steady_clock::time_point until) {

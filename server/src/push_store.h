@@ -40,6 +40,9 @@ public:
     // Deletes the token's messages up to `acknowledged`, and expired ones; returns the rest.
     std::vector<PushMessage> Pending(const std::string& token, long long acknowledged);
 
+    // Deletes expired messages of every device (housekeeping); returns how many.
+    long long DeleteExpired();
+
     // Blocks up to the deadline or until a message is queued through this process.
     void WaitForQueue(std::chrono::steady_clock::time_point until);
     // Ends every wait at once and makes later ones return immediately (server stopping).

@@ -1,5 +1,6 @@
 #include "server_app.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "routes.h"
@@ -15,7 +16,29 @@ ServerApp::ServerApp(const ServerSettings& settings, Clock clock)
     AddPushRoutes(routes, *ctx_);
 }
 
-ServerApp::~ServerApp() = default;
+ServerApp::~ServerApp() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (housekeeper_.joinable()) housekeeper_.join();
+}
+
+void ServerApp::Housekeeping() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        lock.unlock();
+        try {
+            ctx_->players.DeleteExpiredTokens();
+            ctx_->push.DeleteExpired();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "brenvik-server: housekeeping failed: %s\n", e.what());
+        }
+        lock.lock();
+        wake_.wait_for(lock, std::chrono::minutes(10), [&] { return stopping_; });
+    }
+}
 
 std::string ServerApp::Bind() {
     auto [host, port] = ParseListen(ctx_->settings.listen);
@@ -40,9 +63,17 @@ std::string ServerApp::Bind() {
     return base_;
 }
 
-bool ServerApp::Serve() { return http_->Serve(); }
+bool ServerApp::Serve() {
+    if (!housekeeper_.joinable()) housekeeper_ = std::thread([this] { Housekeeping(); });
+    return http_->Serve();
+}
 
 void ServerApp::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
     ctx_->push.StopWaits();
     http_->Stop();
 }

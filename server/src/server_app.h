@@ -1,7 +1,10 @@
 #pragma once
 // One running server: the context, the HTTP front with every feature's routes, client.json.
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "http_server.h"
 #include "server_context.h"
@@ -26,10 +29,16 @@ public:
     const std::string& baseUrl() const { return base_; }
 
 private:
+    void Housekeeping();  // sweeps expired tokens and push messages every few minutes
+
     std::unique_ptr<ServerContext> ctx_;
     std::unique_ptr<HttpServer> http_;
     int port_ = 0;
     std::string base_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread housekeeper_;
 };
 
 }  // namespace brenvik::server
