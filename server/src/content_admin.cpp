@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "clock.h"
@@ -157,9 +158,22 @@ void SeedContent(ServerContext& ctx) {
         for (const auto& e : fs::directory_iterator(s.seedSpecialDir, ec))
             if (e.is_directory()) folders.push_back(e.path());
         std::sort(folders.begin(), folders.end());
+        // An optional packs.json beside the folders names and describes them:
+        // {"packs": [{"folder": "animals", "itemName": "Animals", "description": "..."}]}
+        std::map<std::string, PackListing> listings;
+        Json index = Json::parse(ReadWholeFile(fs::path(s.seedSpecialDir) / "packs.json").value_or("{}"),
+                                 nullptr, false);
+        auto text = [](const Json& o, const char* key) {
+            auto it = o.find(key);
+            return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        if (index.is_object() && index.value("packs", Json()).is_array())
+            for (const Json& p : index["packs"])
+                if (p.is_object() && !text(p, "folder").empty())
+                    listings[text(p, "folder")] = {text(p, "itemName"), text(p, "description"), "0", "", {}};
         for (const auto& folder : folders) {
             try {
-                AddSpecialPack(ctx, folder, {});
+                AddSpecialPack(ctx, folder, listings[folder.filename().string()]);
                 ++packs;
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "special pack %s not seeded: %s\n", folder.string().c_str(), e.what());

@@ -25,6 +25,7 @@ public:
     // Serves until Stop; returns false when the accept loop failed.
     bool Serve();
     void Stop();
+    void FlushLog() { log_->Flush(); }
 
 private:
     std::unique_ptr<httplib::Server> server_;

@@ -23,6 +23,7 @@ public:
     // Serves until Stop (from any thread).
     bool Serve();
     void Stop();
+    void FlushAccessLog() { http_->FlushLog(); }
 
     ServerContext& context() { return *ctx_; }
     int port() const { return port_; }

@@ -122,6 +122,9 @@ ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* creat
     fs::path file = dataDir / "server.json";
     if (created) *created = false;
     if (!fs::exists(file)) {
+        // A development build fills the days without a puzzle from the repository's pool.
+        std::error_code ec;
+        if (!s.seedDailyDir.empty() && fs::is_directory(s.seedDailyDir, ec)) s.dailyRotationDir = s.seedDailyDir;
         s.ivKey = RandomKeyText(32);
         s.pwdKey = RandomKeyText(6);
         fs::create_directories(dataDir);

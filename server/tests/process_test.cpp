@@ -77,7 +77,8 @@ TEST(Process, FirstStartOnANewDatabaseSeedsDailySpecialAndWelcome) {
         shop = Json::parse(http.Get("/api/getGameParameters", {{"maxdate", "2001-01-01 00:00:00"}, {"geo", "US"}})->body)["shopData"];
     }
     ASSERT_EQ(shop.size(), 1u);
-    EXPECT_EQ(shop[0]["itemName"], "ocean2");
+    EXPECT_EQ(shop[0]["itemName"], "Ocean 2");  // named by packs.json
+    EXPECT_EQ(shop[0]["itemDesc"], "Waves and tides");
     EXPECT_EQ(shop[0]["itemType"], "S");
     auto pack = http.Get("/api/getFile", {{"cred", EncryptBlob("sp:ocean2.zip", iv)}});
     EXPECT_EQ(pack->status, 200);

@@ -50,6 +50,7 @@ public:
     ServerContext& ctx() { return app_->context(); }
     const ServerSettings& settings() { return app_->context().settings; }
     int port() const { return app_->port(); }
+    ServerApp& app() { return *app_; }
 
     // The clock the server sees; tests move it.
     std::atomic<long long> now{1766570400};  // 2025-12-24 10:00:00 UTC
