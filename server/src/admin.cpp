@@ -104,7 +104,7 @@ std::string ReadFileOrThrow(const fs::path& p) {
 
 int ParamsCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
     if (verb == "list") {
-        for (const auto& [country, name, value] : ctx.content.AllParameters())
+        for (const auto& [country, name, value] : *ctx.content.AllParameters())
             std::printf("%s\t%s\t%lld\n", country.c_str(), name.c_str(), value);
         return 0;
     }
@@ -123,7 +123,7 @@ int ParamsCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
 }
 
 void PrintShop(ServerContext& ctx, const std::string& type) {
-    for (const ShopItem& i : ctx.content.ShopItems())
+    for (const ShopItem& i : *ctx.content.ShopItems())
         if (type.empty() || i.type == type)
             std::printf("%lld\t%s\t%s\t%s\t%s\t%s\t%s\t%zu bytes of picture\n", i.id, i.insertedAt.c_str(),
                         i.type.c_str(), i.name.c_str(), i.price.c_str(), i.count.c_str(),
@@ -170,7 +170,7 @@ int SpecialCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
 
 int MessageCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
     if (verb == "list") {
-        for (const ServerMessage& m : ctx.content.Messages())
+        for (const ServerMessage& m : *ctx.content.Messages())
             std::printf("%lld\t%s\t%lld\t%s\t%s\t%s\n", m.id, m.type.c_str(), m.order, m.geo.c_str(),
                         m.title.c_str(), m.body.c_str());
         return 0;

@@ -108,6 +108,11 @@ void GetGameParameters(ServerContext& ctx, const httplib::Request& req, httplib:
     if (!geo.empty() && (geo.size() != 2 || !std::isalpha(static_cast<unsigned char>(geo[0])) ||
                          !std::isalpha(static_cast<unsigned char>(geo[1]))))
         return SendRefusal(res, 400, kBadRequest, "header \"geo\" must be a two-letter country code");
+    const std::string key = geo + "|" + maxdate;
+    if (auto cached = ctx.parameterAnswers.Find(key)) {
+        res.set_content(*cached, "application/json");
+        return;
+    }
 
     Json par = Json::object();
     for (const auto& [name, value] : ctx.content.Parameters(geo)) par[name] = value;
@@ -133,6 +138,7 @@ void GetGameParameters(ServerContext& ctx, const httplib::Request& req, httplib:
                         {"date_format(insTime,'%Y-%m-%d %T')", item.insertedAt},
                         {"itemImage", Base64Encode(item.image)}});
     SendJson(res, 200, {{"parData", Json::array({ordered})}, {"msgData", messages}, {"shopData", shop}});
+    ctx.parameterAnswers.Put(key, res.body);
 }
 
 void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {

@@ -48,8 +48,9 @@ void ContentStore::Invalidate() {
     parameters_.value.reset();
 }
 
-std::vector<std::tuple<std::string, std::string, long long>> ContentStore::AllParameters() {
-    return *Get(parameters_, [&] {
+std::shared_ptr<const std::vector<std::tuple<std::string, std::string, long long>>>
+ContentStore::AllParameters() {
+    return Get(parameters_, [&] {
         std::vector<std::tuple<std::string, std::string, long long>> out;
         for (const Row& r :
              db_.Query("SELECT country, name, value FROM parameters ORDER BY country, name"))
@@ -62,9 +63,9 @@ std::map<std::string, long long> ContentStore::Parameters(const std::string& cou
     std::map<std::string, long long> out;
     for (const auto& name : ParameterNames()) out[name] = 0;
     auto all = AllParameters();
-    for (const auto& [c, name, value] : all)
+    for (const auto& [c, name, value] : *all)
         if (c == kAnyCountry) out[name] = value;
-    for (const auto& [c, name, value] : all)
+    for (const auto& [c, name, value] : *all)
         if (c == country && country != kAnyCountry) out[name] = value;
     return out;
 }
@@ -89,8 +90,8 @@ long long ContentStore::AddShopItem(ShopItem item) {
     return r.empty() ? 0 : r[0].Int(0);
 }
 
-std::vector<ShopItem> ContentStore::ShopItems() {
-    return *Get(shop_, [&] {
+std::shared_ptr<const std::vector<ShopItem>> ContentStore::ShopItems() {
+    return Get(shop_, [&] {
         std::vector<ShopItem> out;
         for (const Row& r : db_.Query(
                  "SELECT id, name, description, type, price, count, store_id, image, inserted_at "
@@ -104,7 +105,7 @@ std::vector<ShopItem> ContentStore::ShopItems() {
 std::vector<ShopItem> ContentStore::ShopItemsAfter(const std::string& after) {
     const std::string current = UtcDateTime(clock_());
     std::vector<ShopItem> out;
-    for (const ShopItem& item : ShopItems())
+    for (const ShopItem& item : *ShopItems())
         if (item.insertedAt > after && item.insertedAt < current) out.push_back(item);
     return out;
 }
@@ -117,8 +118,8 @@ long long ContentStore::AddMessage(ServerMessage m) {
     return r.empty() ? 0 : r[0].Int(0);
 }
 
-std::vector<ServerMessage> ContentStore::Messages() {
-    return *Get(messages_, [&] {
+std::shared_ptr<const std::vector<ServerMessage>> ContentStore::Messages() {
+    return Get(messages_, [&] {
         std::vector<ServerMessage> out;
         for (const Row& r :
              db_.Query("SELECT id, type, title, body, ord, geo FROM messages ORDER BY ord, id"))
@@ -129,7 +130,7 @@ std::vector<ServerMessage> ContentStore::Messages() {
 
 std::vector<ServerMessage> ContentStore::MessagesFor(const std::string& country) {
     std::vector<ServerMessage> out;
-    for (const ServerMessage& m : Messages())
+    for (const ServerMessage& m : *Messages())
         if (m.geo == kAnyCountry || m.geo == country) out.push_back(m);
     return out;
 }

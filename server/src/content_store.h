@@ -46,18 +46,18 @@ public:
     std::map<std::string, long long> Parameters(const std::string& country);
     void SetParameter(const std::string& country, const std::string& name, long long value);
     // [country, name, value] of every stored value.
-    std::vector<std::tuple<std::string, std::string, long long>> AllParameters();
+    std::shared_ptr<const std::vector<std::tuple<std::string, std::string, long long>>> AllParameters();
 
     // Adds a row; an empty insertedAt means now. Returns the new id.
     long long AddShopItem(ShopItem item);
     // Rows inserted after `after` and before the current second (rows of the current second
     // could still be joined by another, which a client asking "after" it would then miss).
     std::vector<ShopItem> ShopItemsAfter(const std::string& after);
-    std::vector<ShopItem> ShopItems();
+    std::shared_ptr<const std::vector<ShopItem>> ShopItems();
 
     long long AddMessage(ServerMessage m);
     std::vector<ServerMessage> MessagesFor(const std::string& country);
-    std::vector<ServerMessage> Messages();
+    std::shared_ptr<const std::vector<ServerMessage>> Messages();
     bool RemoveMessage(long long id);
 
     // Drops the cache (after a change made through this process).

@@ -11,7 +11,8 @@ ServerContext::ServerContext(const ServerSettings& s, std::unique_ptr<Database> 
       events(*db, clock),
       push(*db, clock),
       files(s.Resolve(s.dailyDir), s.Resolve(s.specialDir), s.Resolve(s.dailyRotationDir)),
-      geo(s.geo, s.defaultCountry) {}
+      geo(s.geo, s.defaultCountry),
+      parameterAnswers(s.cacheMilliseconds) {}
 
 std::vector<Migration> ServerContext::Migrations() {
     return {PlayerStore::Schema(), ContentStore::Schema(), EventStore::Schema(),

@@ -3,6 +3,7 @@
 // folders. One per server process; route files reach their store through it.
 #include <memory>
 
+#include "answer_cache.h"
 #include "clock.h"
 #include "content_files.h"
 #include "content_store.h"
@@ -30,6 +31,7 @@ struct ServerContext {
     PushStore push;
     ContentFiles files;
     GeoTable geo;
+    AnswerCache parameterAnswers;
     bool freshStorage = false;  // the database was created by this start
 };
 

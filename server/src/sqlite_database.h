@@ -1,11 +1,15 @@
 #pragma once
-// SQLite back end: one connection behind a lock (faster here than one per thread), WAL
-// journal, prepared statements cached by their text.
+// SQLite back end: one writing connection behind a lock (faster here than one per thread),
+// and a few read-only connections for plain SELECTs, which WAL lets run beside the writer.
+// Prepared statements are cached per connection by their text.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "database.h"
 
@@ -15,7 +19,7 @@ class SqliteDatabase : public Database {
 public:
     // synchronous: "NORMAL" (a process crash loses nothing; a power cut may lose the last
     // commits) or "FULL".
-    SqliteDatabase(const std::string& path, const std::string& synchronous);
+    SqliteDatabase(const std::string& path, const std::string& synchronous, int readers = 8);
     ~SqliteDatabase() override;
 
     Dialect dialect() const override { return Dialect::Sqlite; }
@@ -23,14 +27,21 @@ public:
     void Transact(const std::function<void(Session&)>& work) override;
     void WithMigrationLock(const std::function<void()>& work) override;
 
+    struct Connection;
+
 private:
     class LockedSession;
-    Rows Run(std::string_view sql, const Params& params);  // caller holds mutex_
-    void Exec(const char* sql);
+    std::unique_ptr<Connection> TakeReader();
+    void ReturnReader(std::unique_ptr<Connection> c);
 
-    std::recursive_mutex mutex_;
-    sqlite3* db_ = nullptr;
-    std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+    std::string path_;
+    std::recursive_mutex writeMutex_;
+    std::unique_ptr<Connection> writer_;
+    std::mutex readMutex_;
+    std::condition_variable readerFree_;
+    std::vector<std::unique_ptr<Connection>> idleReaders_;
+    int openReaders_ = 0;
+    int maxReaders_;
 };
 
 }  // namespace brenvik::server
