@@ -147,6 +147,12 @@ const std::vector<uint32_t>* WordNet::Senses(WordPos pos, std::string_view lemma
     return it == idx.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> WordNet::Lemmas(WordPos pos) const {
+    std::vector<std::string> out;
+    for (const auto& [lemma, senses] : pos_[static_cast<size_t>(pos)].index) out.push_back(lemma);
+    return out;
+}
+
 int WordNet::UseCount(WordPos pos, std::string_view lemma) const {
     const auto& c = pos_[static_cast<size_t>(pos)].counts;
     auto it = c.find(std::string(lemma));
@@ -174,6 +180,7 @@ WordNetSynset WordNet::ReadSynset(WordPos pos, uint32_t offset) const {
     auto f = SplitSpaces(line);
     // offset lex_filenum ss_type w_cnt (word lex_id)* p_cnt (sym offset pos src/tgt)*
     if (f.size() < 4) return s;
+    s.lexFile = static_cast<int>(ParseNum(f[1]));
     size_t words = ParseNum(f[3], 16);
     size_t i = 4;
     for (size_t w = 0; w < words && i + 1 < f.size(); ++w, i += 2) {

@@ -20,6 +20,7 @@ struct WordNetSynset {
     std::vector<std::string> words;  // as written in the synset, markers like "(a)" removed
     std::string gloss;               // definitions and examples, untouched
     bool offensive = false;          // in a usage domain of slurs, obscenities or disparagement
+    int lexFile = -1;                // lexicographer file number (5 is noun.animal, ...)
 };
 
 class WordNet {
@@ -31,6 +32,8 @@ public:
     const std::vector<uint32_t>* Senses(WordPos pos, std::string_view lemma) const;
     // Sum of the tagged-corpus counts of the lemma's senses in that part of speech.
     int UseCount(WordPos pos, std::string_view lemma) const;
+    // Every lemma of one part of speech, in no particular order.
+    std::vector<std::string> Lemmas(WordPos pos) const;
     WordNetSynset ReadSynset(WordPos pos, uint32_t offset) const;
     // Irregular forms: form -> base forms, from the exception lists.
     const std::vector<std::string>* Exceptions(WordPos pos, std::string_view form) const;

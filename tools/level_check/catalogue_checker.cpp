@@ -102,6 +102,7 @@ std::vector<CatalogueFault> CheckCatalogue(const std::vector<fs::path>& roots, C
     if (JsonReader::Arr(*root, "specialPacks").empty()) cat.Fault(self, "has no special packs");
     for (const Json& pack : packs) {
         std::string packName = JsonReader::Str(pack, "packName");
+        lastWheel = 0;  // every pack ramps up its wheels again, from a size of its own
         if (packName.empty()) cat.Fault(self, "a pack has no name");
         if (!IsHexColour(JsonReader::Str(pack, "color")))
             cat.Fault(self, "pack \"" + packName + "\" colour is not \"#RRGGBB\"");
@@ -130,7 +131,7 @@ std::vector<CatalogueFault> CheckCatalogue(const std::vector<fs::path>& roots, C
                 if (wheel < lastWheel)
                     cat.Fault(file, "wheel of " + std::to_string(wheel) +
                                         " letters after one of " + std::to_string(lastWheel) +
-                                        " (the ramp never steps back)");
+                                        " (a pack's ramp never steps back)");
                 lastWheel = std::max(lastWheel, wheel);
                 if (!s.id.empty() && !ids.emplace(s.id, file).second)
                     cat.Fault(file, "id \"" + s.id + "\" is also used by " + ids[s.id]);
@@ -156,6 +157,8 @@ std::vector<CatalogueFault> CheckCatalogue(const std::vector<fs::path>& roots, C
         }
     }
     if (!anyList) cat.Fault(self, "has no list level");
+    for (const auto& [key, file] : wheels) fig.wheels.insert(key);
+    for (const auto& [key, file] : targetSets) fig.targetSets.insert(key);
     for (const auto& [w, n] : fig.targetUses)
         if (n > kMaxTargetReuse)
             cat.Fault(self, "target \"" + w + "\" is used in " + std::to_string(n) +

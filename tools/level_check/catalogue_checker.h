@@ -4,6 +4,7 @@
 // unique ids, wheels and target sets, limited reuse of a target and the difficulty ramp.
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct CatalogueFigures {
     std::map<int, int> levelsPerBonusCount;
     std::map<std::string, int> targetUses;
     int bonusTotal = 0;
+    // Sorted wheel letters and sorted target lists of every level, for the sets checked after.
+    std::set<std::string> wheels, targetSets;
 };
 
 // Reads every file through the asset roots in order: the first root holding a file wins (the

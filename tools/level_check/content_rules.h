@@ -18,7 +18,7 @@ inline constexpr int kMaxWheelLetters = 7;
 inline constexpr int kMinTargetLength = 3;
 inline constexpr int kMaxGridSide = 10;
 // A word may be a target in at most this many levels of the catalogue.
-inline constexpr int kMaxTargetReuse = 12;
+inline constexpr int kMaxTargetReuse = 24;
 
 struct ContentRules {
     std::map<std::string, std::string> dictionary;  // word -> meaning
