@@ -1,11 +1,14 @@
 // The generated dictionary and the shipped catalogue, as the game will see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "content/word_lists.h"
+#include "dictionary/dictionary_builder.h"
 #include "dictionary/gloss.h"
+#include "dictionary/wordnet.h"
 #include "level_check/catalogue_checker.h"
 
 namespace brenvik {
@@ -96,22 +99,82 @@ TEST(Catalogue, NoTargetIsBarredOrBlocked) {
     }
 }
 
-TEST(Gloss, KeepsTheFirstDefinitionShortAndPlain) {
+TEST(Gloss, KeepsTheFirstDefinitionWholeOrCutsItWhereAClauseBegins) {
     struct Case {
         const char* gloss;
         size_t max;
+        MeaningFit fit;
         const char* expected;
     };
     const Case cases[] = {
-        {"take in solid food; \"She ate a banana\"", 80, "take in solid food"},
-        {"feline mammal usually having fur: domestic cats; wildcats", 80,
+        {"take in solid food; \"She ate a banana\"", 80, MeaningFit::Whole, "take in solid food"},
+        {"feline mammal usually having fur: domestic cats; wildcats", 80, MeaningFit::Whole,
          "feline mammal usually having fur"},
-        {"a Unit of length (used in `Europe')", 80, "a unit of length (used in 'europe')"},
-        {"a very long definition that goes on and on and will not stop for anything", 30,
-         "a very long definition"},
-        {"a tool (esp. with a blade) for cutting wood", 20, "a tool for cutting"},
+        {"a Unit of length (used in `Europe')", 80, MeaningFit::Whole,
+         "a unit of length (used in 'europe')"},
+        {"a tool (esp. with a blade) for cutting wood", 30, MeaningFit::Whole,
+         "a tool for cutting wood"},
+        // Too long: cut before "where", never inside "before entering ...".
+        {"a low triangular area of alluvial deposits where a river divides before entering a "
+         "larger body of water", 80, MeaningFit::Clipped,
+         "a low triangular area of alluvial deposits..."},
+        {"make a noise, as of wind, water, or vehicles, for a long time without stopping", 40,
+         MeaningFit::Clipped, "make a noise, as of wind, water..."},
+        // No clause begins early enough: no meaning from this sense.
+        {"a very long definition going on and on without any break in it", 30, MeaningFit::None, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ShortMeaning(c.gloss, c.max), c.expected) << c.gloss;
+    for (const auto& c : cases) {
+        ShortenedMeaning m = ShortMeaning(c.gloss, c.max);
+        EXPECT_EQ(m.fit, c.fit) << c.gloss;
+        EXPECT_EQ(m.text, c.expected) << c.gloss;
+        EXPECT_LE(m.text.size(), c.max) << c.gloss;
+    }
+}
+
+// Every dictionary line against WordNet: a meaning that is a strict prefix of one of its
+// word's gloss segments must stop where a clause begins. Inflected forms are checked against
+// their base word, after their "past of walk: " lead.
+TEST(Dictionary, NoMeaningEndsInsideAGlossSegment) {
+    WordNet wn;
+    std::string error;
+    ASSERT_TRUE(wn.Load(BRENVIK_WORDNET_DIR, &error)) << error;
+    // Our own lists' meanings are written whole by hand; only WordNet's are checked.
+    std::map<std::string, std::string> own;
+    ASSERT_TRUE(ReadMeaningFile(kListDir / "function-words.txt", own, &error)) << error;
+    ASSERT_TRUE(ReadMeaningFile(kListDir / "overrides.txt", own, &error)) << error;
+    std::vector<std::string> cut;
+    size_t clipped = 0;
+    for (const auto& [word, meaning] : Rules().dictionary) {
+        if (own.count(word)) continue;
+        std::string lemma = word, rest = meaning;
+        size_t colon = meaning.find(": ");
+        size_t of = colon == std::string::npos ? std::string::npos : meaning.rfind(" of ", colon);
+        if (of != std::string::npos && IsLowerAlpha(meaning.substr(of + 4, colon - of - 4))) {
+            lemma = meaning.substr(of + 4, colon - of - 4);
+            rest = meaning.substr(colon + 2);
+        }
+        if (rest.size() > 3 && rest.compare(rest.size() - 3, 3, "...") == 0) {
+            rest.resize(rest.size() - 3);
+            ++clipped;
+        }
+        rest = WithoutParentheses(rest);
+        bool whole = false, inside = false;
+        for (WordPos pos : kAllWordPos) {
+            const auto* senses = wn.Senses(pos, lemma);
+            for (size_t i = 0; senses && i < senses->size(); ++i)
+                for (const std::string& seg : GlossSegments(wn.ReadSynset(pos, (*senses)[i]).gloss)) {
+                    std::string s = WithoutParentheses(seg);
+                    whole = whole || s == rest;  // a whole segment of one of the senses
+                    if (s.size() > rest.size() && s.compare(0, rest.size(), rest) == 0 &&
+                        !StartsClause(s, rest.size()))
+                        inside = true;
+                }
+        }
+        if (inside && !whole) cut.push_back(word + "|" + meaning);
+    }
+    for (size_t i = 0; i < std::min<size_t>(cut.size(), 25); ++i) ADD_FAILURE() << cut[i];
+    EXPECT_EQ(cut.size(), 0u);
+    EXPECT_GT(clipped, 0u);  // the long definitions were cut, not dropped
 }
 
 }  // namespace

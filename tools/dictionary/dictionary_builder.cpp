@@ -40,6 +40,10 @@ bool GlossIsCrude(const std::string& gloss) {
     return false;
 }
 
+bool IsAsciiText(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '|'; });
+}
+
 struct Candidate {
     WordPos pos;
     std::string lemma;
@@ -128,6 +132,9 @@ DictionaryBuilder::LemmaVerdict DictionaryBuilder::LemmaMeaning(const std::strin
         return a.senses > b.senses;
     });
     bool first = true;
+    std::string lastResort;
+    WordPos lastResortPos = WordPos::Noun;
+    uint32_t lastResortOffset = 0;
     for (const auto& r : ranked) {
         for (uint32_t off : *wn_.Senses(r.pos, lemma)) {
             WordNetSynset syn = wn_.ReadSynset(r.pos, off);
@@ -138,10 +145,44 @@ DictionaryBuilder::LemmaVerdict DictionaryBuilder::LemmaMeaning(const std::strin
             if (offensive && first) return LemmaVerdict::Offensive;
             first = false;
             if (offensive || GlossIsCrude(syn.gloss)) continue;
-            std::string m = ShortMeaning(syn.gloss, maxLen);
-            if (m.empty()) continue;
-            meaning = std::move(m);
+            // The most used sense whose definition fits whole or cut where a clause begins;
+            // a sense whose definition runs on without a break gives way to the next one.
+            ShortenedMeaning m = ShortMeaning(syn.gloss, maxLen);
+            if (m.fit == MeaningFit::None) {
+                if (lastResort.empty()) {
+                    lastResort = syn.gloss;
+                    lastResortPos = r.pos;
+                    lastResortOffset = off;
+                }
+                continue;
+            }
+            meaning = std::move(m.text);
             return LemmaVerdict::Meaning;
+        }
+    }
+    if (!lastResort.empty()) {
+        // No sense fits: the first is cut at a clause boundary however early it comes, or
+        // named by its broader kind ("a kind of gastropod", "to move").
+        ShortenedMeaning m = ShortMeaning(lastResort, maxLen, 4);
+        if (m.fit != MeaningFit::None) {
+            meaning = std::move(m.text);
+            return LemmaVerdict::Meaning;
+        }
+        WordNetSynset syn = wn_.ReadSynset(lastResortPos, lastResortOffset);
+        if (!syn.hypernyms.empty()) {
+            WordNetSynset broader = wn_.ReadSynset(lastResortPos, syn.hypernyms.front());
+            if (!broader.words.empty()) {
+                std::string kind = broader.words.front();
+                for (char& ch : kind) {
+                    if (ch == '_') ch = ' ';
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                }
+                std::string text = (lastResortPos == WordPos::Verb ? "to " : "a kind of ") + kind;
+                if (text.size() <= maxLen && IsAsciiText(text)) {
+                    meaning = std::move(text);
+                    return LemmaVerdict::Meaning;
+                }
+            }
         }
     }
     return LemmaVerdict::None;
@@ -167,7 +208,7 @@ bool DictionaryBuilder::InflectionMeaning(const std::string& form, std::string& 
         std::string prefix = c.label + " " + c.lemma + ": ";
         if (prefix.size() + 20 > kMaxMeaningLength) continue;
         std::string gloss;
-        if (LemmaMeaning(c.lemma, &c.pos, kMaxMeaningLength - prefix.size(), gloss) !=
+        if (LemmaMeaning(c.lemma, &c.pos, MeaningBudget(form) - prefix.size(), gloss) !=
             LemmaVerdict::Meaning)
             continue;
         meaning = prefix + gloss;
@@ -207,7 +248,7 @@ std::map<std::string, std::string> DictionaryBuilder::Build(DictionaryStats* sta
             continue;
         }
         std::string meaning;
-        LemmaVerdict v = LemmaMeaning(w, nullptr, kMaxMeaningLength, meaning);
+        LemmaVerdict v = LemmaMeaning(w, nullptr, MeaningBudget(w), meaning);
         if (v == LemmaVerdict::Offensive) {
             ++st.droppedOffensive;
             continue;

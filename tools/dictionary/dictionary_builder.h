@@ -28,6 +28,12 @@ struct DictionaryStats {
 inline constexpr size_t kMinWordLength = 2;
 inline constexpr size_t kMaxWordLength = 12;
 inline constexpr size_t kMaxMeaningLength = 80;
+// The meaning panel shows "WORD : meaning" on two lines: about 88 characters of it.
+inline constexpr size_t kMeaningRowLength = 88;
+inline size_t MeaningBudget(const std::string& word) {
+    size_t row = kMeaningRowLength - 3 - word.size();  // " : " after the word
+    return row < kMaxMeaningLength ? row : kMaxMeaningLength;
+}
 
 class DictionaryBuilder {
 public:

@@ -192,6 +192,8 @@ WordNetSynset WordNet::ReadSynset(WordPos pos, uint32_t offset) const {
     size_t ptrs = ParseNum(f[i++]);
     for (size_t p = 0; p < ptrs && i + 3 < f.size(); ++p, i += 4) {
         if (f[i] == ";u" && offensiveDomains_.count(ParseNum(f[i + 1]))) s.offensive = true;
+        if ((f[i] == "@" || f[i] == "@i") && f[i + 2] == f[2].substr(0, 1))
+            s.hypernyms.push_back(static_cast<uint32_t>(ParseNum(f[i + 1])));
     }
     return s;
 }

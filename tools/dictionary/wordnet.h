@@ -21,6 +21,7 @@ struct WordNetSynset {
     std::string gloss;               // definitions and examples, untouched
     bool offensive = false;          // in a usage domain of slurs, obscenities or disparagement
     int lexFile = -1;                // lexicographer file number (5 is noun.animal, ...)
+    std::vector<uint32_t> hypernyms;  // offsets of the broader synsets, same part of speech
 };
 
 class WordNet {

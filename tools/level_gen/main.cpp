@@ -174,6 +174,7 @@ int MakeCatalogue(Run& run, const Json& plan, bool keptOnly, std::string& error)
 }
 
 int MakeThemedPacks(Run& run, const Json& plan, const WordNet& wordNet, std::string& error) {
+    if (JsonReader::Arr(plan, "themedPacks").empty()) return 0;
     Json index = Json::array();
     for (const Json& pack : JsonReader::Arr(plan, "themedPacks")) {
         std::string name = JsonReader::Str(pack, "itemName");
@@ -234,7 +235,8 @@ int MakeDaily(Run& run, const Json& plan, std::string& error) {
     const Json& daily = JsonReader::Obj(plan, "daily");
     int count = static_cast<int>(JsonReader::Int(daily, "count"));
     const Json& sizes = JsonReader::Arr(daily, "sizes");
-    if (count > 0 && sizes.empty()) {
+    if (count <= 0) return 0;
+    if (sizes.empty()) {
         error = "daily: no sizes";
         return 1;
     }
@@ -289,10 +291,9 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = static_cast<unsigned>(std::stoul(v));
         else return Fail("unknown argument " + a);
     }
-    if (plan.empty() || dictionary.empty() || src.empty() || scowl.empty() || wordnet.empty() ||
-        outDir.empty())
-        return Fail("usage: --plan F --dictionary DIR --src DIR --scowl DIR --wordnet DIR "
-                    "--out DIR [--subtlex F] [--seed N]");
+    if (plan.empty() || dictionary.empty() || src.empty() || scowl.empty() || outDir.empty())
+        return Fail("usage: --plan F --dictionary DIR --src DIR --scowl DIR --out DIR "
+                    "[--wordnet DIR] [--subtlex F] [--seed N]");
 
     Run run;
     run.out = outDir;
@@ -301,8 +302,6 @@ int main(int argc, char** argv) {
     std::string error;
     if (!maker.rules.Load(dictionary, src, &error)) return Fail(error);
     if (!ReadScowl(scowl, 70, maker.tiers, &error)) return Fail(error);
-    WordNet wordNet;
-    if (!wordNet.Load(wordnet, &error)) return Fail(error);
     if (!subtlex.empty()) {
         std::string text;
         if (!ReadTextFile(subtlex, text, &error)) return Fail(error);
@@ -318,6 +317,17 @@ int main(int argc, char** argv) {
     if (!ReadTextFile(plan, planText, &error)) return Fail(error);
     auto planJson = JsonReader::Parse(planText, &error);
     if (!planJson) return Fail("plan: " + error);
+    // WordNet is read only for themed packs (a plan of plain levels, such as the server's
+    // daily-puzzle plan, needs none).
+    WordNet wordNet;
+    if (!JsonReader::Arr(*planJson, "themedPacks").empty()) {
+        if (wordnet.empty()) return Fail("the plan has themed packs: give --wordnet DIR");
+        if (!wordNet.Load(wordnet, &error)) return Fail(error);
+    }
+    auto cap = [&](const Json& node, const char* key) {
+        long n = JsonReader::Int(node, key);
+        return n > 0 ? static_cast<int>(n) : kMaxTargetReuse;
+    };
     maker.maxReuse = kMaxTargetReuse;
 
     Progress progress("levels", LevelsToMake(*planJson));
@@ -327,13 +337,13 @@ int main(int argc, char** argv) {
     // used twice across all of them.
     if (MakeCatalogue(run, *planJson, true, error)) return Fail(error);
     auto catalogueUses = maker.SwapUses({});
-    maker.maxReuse = static_cast<int>(JsonReader::Int(*planJson, "themedReuseCap"));
+    maker.maxReuse = cap(*planJson, "themedReuseCap");
     if (MakeThemedPacks(run, *planJson, wordNet, error)) return Fail(error);
     maker.maxReuse = kMaxTargetReuse;
     maker.SwapUses(std::move(catalogueUses));
     if (MakeCatalogue(run, *planJson, false, error)) return Fail(error);
     catalogueUses = maker.SwapUses({});
-    maker.maxReuse = static_cast<int>(JsonReader::Int(JsonReader::Obj(*planJson, "daily"), "reuseCap"));
+    maker.maxReuse = cap(JsonReader::Obj(*planJson, "daily"), "reuseCap");
     if (MakeDaily(run, *planJson, error)) return Fail(error);
     int most = 0;
     for (const auto& [w, n] : catalogueUses) most = std::max(most, n);
