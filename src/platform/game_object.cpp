@@ -15,6 +15,12 @@ Component::~Component() = default;
 RectTransform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 
+void Component::SetEnabledCalled(bool value) {
+    if (enabledCalled_ == value) return;
+    enabledCalled_ = value;
+    scene().SetLive(this, value);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();
 }
@@ -24,10 +30,10 @@ void Component::SetEnabled(bool value) {
     enabled_ = value;
     if (!awoken_ || destroyed_ || !owner_->activeInHierarchy()) return;
     if (value && !enabledCalled_) {
-        enabledCalled_ = true;
+        SetEnabledCalled(true);
         OnEnable();
     } else if (!value && enabledCalled_) {
-        enabledCalled_ = false;
+        SetEnabledCalled(false);
         OnDisable();
     }
 }
@@ -71,7 +77,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->enabled_ && !raw->destroyed_ && !raw->enabledCalled_) {
-            raw->enabledCalled_ = true;
+            raw->SetEnabledCalled(true);
             raw->OnEnable();
         }
     }
@@ -99,13 +105,13 @@ void GameObject::PropagateActive(bool wasActive) {
                 c->Awake();
             }
             if (c->enabled_ && !c->enabledCalled_) {
-                c->enabledCalled_ = true;
+                c->SetEnabledCalled(true);
                 c->OnEnable();
             }
         } else {
             scene_->StopSequences(c);  // deactivation stops an object's sequences
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                c->SetEnabledCalled(false);
                 c->OnDisable();
             }
         }
@@ -206,7 +212,7 @@ void GameObject::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     if (component == component->owner_->transform_) return;  // the transform goes with its object
     if (component->enabledCalled_) {
-        component->enabledCalled_ = false;
+        component->SetEnabledCalled(false);
         component->OnDisable();
     }
     component->destroyed_ = true;

@@ -77,6 +77,10 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    unsigned long long serial_ = 0;  // creation order, the order of per-frame calls
+    // Sets enabledCalled_; the scene runs per-frame calls only for components where it holds,
+    // so inactive objects (idle pooled copies) cost nothing per frame.
+    void SetEnabledCalled(bool value);
 };
 
 // A reference to an object that knows when the object has been freed: get() then returns

@@ -78,7 +78,20 @@ Component* Scene::RegisteredInstance(std::type_index type) const {
     return it == instances_.end() ? nullptr : it->second;
 }
 
-void Scene::OnComponentAdded(Component* c) { components_.push_back(c); }
+void Scene::OnComponentAdded(Component* c) {
+    c->serial_ = nextSerial_++;
+    components_.push_back(c);
+}
+
+void Scene::SetLive(Component* c, bool live) {
+    auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+    auto it = std::lower_bound(live_.begin(), live_.end(), c, bySerial);
+    bool there = it != live_.end() && *it == c;
+    if (live && !there)
+        live_.insert(it, c);
+    else if (!live && there)
+        live_.erase(it);
+}
 
 void Scene::OnRootChanged(GameObject* obj, bool isRoot) {
     if (isRoot)
@@ -101,25 +114,26 @@ void Scene::Update() {
     Scene* previous = CurrentScene();
     CurrentScene() = this;
     frameRequested_ = false;
-    // Components added during this frame get Start and Update from the next frame on.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    // Only live components are visited, so idle objects cost nothing per frame. Components
+    // that become live during this frame get Start and Update from the next frame on; ones
+    // that stop being live (or are destroyed) are skipped from then on, and are not freed
+    // before the end of the frame.
+    frameLive_.assign(live_.begin(), live_.end());
+    std::vector<Component*> frame;
+    frame.swap(frameLive_);  // a nested Update (a test's scene in a scene) gets its own copy
+    for (Component* c : frame) {
         if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    for (Component* c : frame)
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
     RunTimers();
     RunSequences();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+    for (Component* c : frame)
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    frame.swap(frameLive_);
     FlushDestroyed();
     if (previous && previous != this) CurrentScene() = previous;
 }

@@ -102,6 +102,10 @@ public:
     void OnRootChanged(GameObject* obj, bool isRoot);
     void OnObjectDestroyed(GameObject* obj);
     void OnComponentDestroyed(Component* c) { destroyedComponents_.push_back(c); }
+    // Used by Component: c is (or is no longer) enabled on an object active in the hierarchy.
+    void SetLive(Component* c, bool live);
+    // Components that get per-frame calls (enabled, on active objects).
+    size_t liveComponentCount() const { return live_.size(); }
 
 private:
     struct Timer {
@@ -116,6 +120,9 @@ private:
         Component* owner;
         Sequence seq;
     };
+    std::vector<Component*> live_;        // enabled on active objects, in creation order
+    std::vector<Component*> frameLive_;   // the frame's copy of live_
+    unsigned long long nextSerial_ = 1;
     void RunTimers();
     void RunSequences();
     void FlushDestroyed();

@@ -6,6 +6,12 @@
 // fresh copy under the parent it is given. The pool does not own its copies (the scene does);
 // it only activates, moves and deactivates them. Copies destroyed by someone else (with a
 // parent, say) are dropped from the pool the next time it looks at them, in any later frame.
+//
+// Taking and returning a copy cost the same however many copies the pool holds: idle copies
+// wait in a list of their own. Copies that have waited longer than kIdleSeconds of game time
+// are given back (destroyed) as the pool is next used, down to its initial size, so one huge
+// level does not keep its objects for the rest of the run.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +49,10 @@ class ObjectPool {
     // Destroys every copy and empties the pool.
     void DestroyAllObjects();
 
+    // Destroys every copy idle for longer than kIdleSeconds, down to the initial size.
+    void GiveBackUnused();
+    static constexpr double kIdleSeconds = 30.0;
+
     // The live copies, idle or not.
     std::vector<GameObject*> instantiatedObjects() const;
     // Copies that are not idle in the pool.
@@ -50,12 +60,26 @@ class ObjectPool {
     GameObject* parent() const { return parent_; }
 
   private:
+    struct Idle {
+        ObjectHandle copy;
+        double since;  // game time it was returned
+    };
     GameObject& MakeCopy();
+    // The most recently returned idle copy that is still usable, or nullptr.
+    GameObject* TakeIdle();
+    void PushIdle(GameObject& obj);
+    // Gives back the copies idle for too long.
+    void GiveBack();
     void DropDestroyed();
+    double Now() const;
 
     Prefab objectPrefab_;
     std::vector<ObjectHandle> instantiatedObjects_;  // handles: copies may be freed by others
+    std::deque<Idle> idle_;                          // oldest first
     GameObject* parent_ = nullptr;
+    size_t initialSize_ = 0;
+    size_t compactAt_ = 16;
+    size_t givenBack_ = 0;   // copies destroyed since instantiatedObjects_ was last compacted  // instantiatedObjects_ size that triggers dropping dead handles
 };
 
 }  // namespace brenvik

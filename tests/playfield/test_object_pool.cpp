@@ -135,3 +135,54 @@ TEST(ObjectPoolHandles, ACopyFreedByItsParentIsDroppedInALaterFrame) {
     EXPECT_EQ(fresh.parent(), &poolParent);
     (void)copy;
 }
+
+namespace {
+
+struct Ticker : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST(ObjectPoolLongPlay, IdleCopiesCostNoFrameWorkAndAreGivenBackAfterAWhile) {
+    Scene scene;
+    GameObject& home = scene.CreateObject("pool_container");
+    ObjectPool pool(
+        [](GameObject& parent) -> GameObject& {
+            GameObject& obj = parent.scene().CreateObject("copy", &parent);
+            obj.AddComponent<Ticker>();
+            return obj;
+        },
+        3, home);
+    GameObject& user = scene.CreateObject("user");
+    std::vector<GameObject*> taken;
+    for (int i = 0; i < 2000; ++i) taken.push_back(&pool.GetObject(user));  // one huge level
+    size_t liveWhilePlaying = scene.liveComponentCount();
+    pool.ReturnAllObjectsToPool();
+    EXPECT_EQ(scene.liveComponentCount(), liveWhilePlaying - 2 * 2000) << "a transform and a ticker each";
+    scene.clock().AdvanceFixed();
+    scene.Update();
+    for (GameObject* obj : taken) EXPECT_EQ(obj->GetComponent<Ticker>()->updates, 0);
+
+    // Small levels for a while: the pool shrinks back to what they need, never below its start.
+    for (int level = 0; level < 40; ++level) {
+        for (int f = 0; f < 60; ++f) {
+            scene.clock().AdvanceFixed();
+            scene.Update();
+        }
+        GameObject& a = pool.GetObject(user);
+        GameObject& b = pool.GetObject(user);
+        pool.ReturnObjectToPool(a);
+        pool.ReturnObjectToPool(b);
+    }
+    EXPECT_EQ(pool.instantiatedObjects().size(), 3u);
+    scene.Update();  // given-back copies are freed at the end of a frame
+    EXPECT_LT(scene.objectCount(), 10u);
+    // A copy returned twice is handed out once.
+    GameObject& once = pool.GetObject(user);
+    pool.ReturnObjectToPool(once);
+    pool.ReturnObjectToPool(once);
+    EXPECT_EQ(&pool.GetObject(user), &once);
+    EXPECT_NE(&pool.GetObject(user), &once);
+}
+
+}  // namespace
