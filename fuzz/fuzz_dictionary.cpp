@@ -1,0 +1,18 @@
+// A dictionary file: its lines, their cleaning and the look-up index over them.
+// seeds: tests/fixtures/core_small/dictionary tests/fixtures/playfield_small/dictionary tests/fixtures/hostile/dictionary assets/dictionary
+#include "core/dictionary.h"
+#include "fuzz_support.h"
+#include "platform/json_reader.h"
+
+using namespace brenvik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Quiet();
+    wordNMean file{std::string(fuzz::Text(data, size))};
+    for (const ExtWordData& e : file.Words()) {
+        if (file.GetLevelWordData(e.word) != file.LinearLookup(e.word)) __builtin_trap();
+        // Meanings are printed in the driver's state: that must never throw.
+        JsonText(Json::array({e.word, e.meaning}));
+    }
+    return 0;
+}
