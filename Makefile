@@ -1,12 +1,13 @@
 # make play   installs what is missing, builds, runs the game in a window against its own server
 # make test   the same, then every test
 # make bench  builds and runs the benchmarks
+# make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
 # make install  puts the game, a desktop entry and its icon under PREFIX (default ~/.local)
 BUILD ?= build
 PREFIX ?= $(HOME)/.local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure play test bench clean format install uninstall
+.PHONY: all deps configure play test bench fuzz clean format install uninstall
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +28,9 @@ test: all
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+
+fuzz: deps
+	@bash scripts/fuzz
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/game_scene.h"
+#include "app/launch_scene.h"
 #include "app/script_driver.h"
 #include "fuzz_support.h"
 #include "platform/app_paths.h"

@@ -62,7 +62,9 @@ TEST(HostileSave, WrongTypesAreKeptAsideAndSoundValuesKept) {
         EXPECT_EQ(ReadText(dir.path / "save.json.broken-1"), c.doc) << c.name;
         EXPECT_TRUE(log.Has((dir.path / "save.json").string())) << c.name;
         EXPECT_TRUE(JsonReader::Parse(ReadText(dir.path / "save.json"))) << c.name;
-        if (c.moved) EXPECT_TRUE(log.Has("kept as")) << c.name;
+        if (c.moved) {
+            EXPECT_TRUE(log.Has("kept as")) << c.name;
+        }
     }
 }
 
