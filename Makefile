@@ -2,12 +2,15 @@
 # make test   the same, then every test
 # make bench  builds and runs the benchmarks
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
+# make web    builds the game for the browser into build-web/
+# make play-web  the same, then serves it from a game server on loopback and prints the URL
 # make install  puts the game, a desktop entry and its icon under PREFIX (default ~/.local)
 BUILD ?= build
+WEB ?= build-web
 PREFIX ?= $(HOME)/.local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure play test bench fuzz clean format install uninstall
+.PHONY: all deps configure play test bench fuzz clean format install uninstall web play-web
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,6 +40,26 @@ install: all
 
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt && xargs rm -f < $(BUILD)/install_manifest.txt || true
+
+# The browser build: libraries from Debian's sources (cached under ~/.cache/brenvik-web), the
+# dictionary from the desktop build, then emscripten. Debian's emcc needs Debian's node modules.
+web: export NODE_PATH := /usr/share/nodejs
+web: configure
+	@bash scripts/install-deps --web
+	@test tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json || \
+	  npm ci --prefix tests/web --no-audit --no-fund
+	cmake --build $(BUILD) -j $(JOBS) --target brenvik_dictionary_files
+	@mkdir -p $(WEB) && prefix="$$(bash scripts/build-web-deps)" && \
+	  emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DBRENVIK_TESTS=OFF -DBRENVIK_BENCH=OFF \
+	    -DBRENVIK_WEB_PREFIX="$$prefix" -DBRENVIK_NATIVE_ASSETS="$(abspath $(BUILD))/assets" > $(WEB)/configure.log || \
+	  { cat $(WEB)/configure.log; exit 1; }
+	cmake --build $(WEB) -j $(JOBS)
+
+# The page and the API on one origin; the server keeps running (the stop command is printed).
+play-web: web all
+	@bash scripts/run-server start $(BUILD)/play-web-server --web "$(abspath $(WEB))" > /dev/null
+	@echo "Brenvik in a browser: $$(sed -n 's/^listening on //p' $(BUILD)/play-web-server/server.out)/play/"
+	@echo "Stop the server: scripts/run-server stop $(BUILD)/play-web-server"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/script_driver.h"
 #include "core/game_controller.h"
@@ -207,6 +208,14 @@ void RegisterPlayfieldCommands(ScriptDriver& driver) {
         if (!scene) return;
         LetterWheel* wheel = ActiveWheel(*scene);
         state["wheel"] = wheel ? wheel->LettersInPlaceOrder() : std::string();
+        // Where a finger finds each letter: [[letter, x, y], ...] in screen pixels.
+        Json points = Json::array();
+        if (wheel)
+            for (LetterUI* letter : wheel->letterUIs) {
+                const Vector2 at = ScreenCentre(engine, letter->transform());
+                points.push_back({letter->Letter(), std::round(at.x), std::round(at.y)});
+            }
+        state["wheelPoints"] = std::move(points);
         SelectedLetters* box = scene->FindObjectOfType<SelectedLetters>(true);
         if (box && box->selectedLettersText) {
             // What the box shows: nothing once the letters or the box have faded out.

@@ -306,13 +306,37 @@ bool Engine::HandleEvent(const SDL_Event& ev) {
             forceFull_ = forceFull_ || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
                          ev.window.event == SDL_WINDOWEVENT_SHOWN;
             return true;
+        // Touches arrive as fingers and, from SDL, once more as a mouse; the mouse copies are
+        // dropped and the first finger down is the pointer until it lifts.
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT) PointerDown(PixelPoint(ev.button.x, ev.button.y));
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                PointerDown(PixelPoint(ev.button.x, ev.button.y));
             return true;
-        case SDL_MOUSEMOTION: PointerMove(PixelPoint(ev.motion.x, ev.motion.y)); return true;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID) PointerMove(PixelPoint(ev.motion.x, ev.motion.y));
+            return true;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT) PointerUp(PixelPoint(ev.button.x, ev.button.y));
+            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+                PointerUp(PixelPoint(ev.button.x, ev.button.y));
             return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const bool down = ev.type == SDL_FINGERDOWN, up = ev.type == SDL_FINGERUP;
+            if (down && !finger_) finger_ = ev.tfinger.fingerId;
+            if (!finger_ || *finger_ != ev.tfinger.fingerId) return true;
+            // Finger positions are fractions of the window; screen pixels are the renderer's.
+            const Vector2 at{ev.tfinger.x * static_cast<float>(renderer_->outputWidth()),
+                             ev.tfinger.y * static_cast<float>(renderer_->outputHeight())};
+            if (down)
+                PointerDown(at);
+            else if (up)
+                PointerUp(at);
+            else
+                PointerMove(at);
+            if (up) finger_.reset();
+            return true;
+        }
         case SDL_MOUSEWHEEL:
             if (EventSystem* es = eventSystem()) {
                 int x = 0, y = 0;

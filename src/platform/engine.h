@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,7 @@ private:
     bool inputSinceStep_ = false;
     std::map<int, std::function<bool()>> keepAwake_;
     int nextKeepAwake_ = 1;
+    std::optional<std::int64_t> finger_;  // the touch that is the pointer
 };
 
 }  // namespace brenvik

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/web_storage.h"
 
 namespace brenvik {
 namespace fs = std::filesystem;
@@ -55,7 +56,10 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
         if (reason.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
         if (!reason.empty()) ::unlink(tmp.c_str());
     }
-    if (reason.empty()) return true;
+    if (reason.empty()) {
+        WebStorage::Changed();
+        return true;
+    }
     Log::Error("cannot write " + path.string() + ": " + reason);
     if (why) *why = reason;
     return false;
@@ -96,6 +100,7 @@ fs::path KeepAside(const fs::path& path) {
             return {};
         }
         Log::Warning("kept unreadable " + path.string() + " as " + target.string());
+        WebStorage::Changed();
         return target;
     }
     return {};

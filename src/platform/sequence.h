@@ -11,7 +11,7 @@
 // A Sequence does nothing until a component starts it (Component::StartCoroutine), which runs
 // it up to its first wait and then lets the scene resume it once per frame when its wait is
 // over. Destroying a Sequence destroys the whole chain of nested frames.
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <functional>
 #include <utility>
 
@@ -20,7 +20,7 @@ namespace brenvik {
 class Sequence {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     // What the innermost running frame is waiting for.
     struct Wait {
@@ -35,8 +35,8 @@ public:
         Handle child;   // nested sequence being awaited
         Handle parent;  // sequence awaiting this one
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/float_text.h"
+
 namespace brenvik {
 
 TriDiagonalMatrixF::TriDiagonalMatrixF(int n) {
@@ -101,8 +103,7 @@ std::string FormatNumberItem(float value, const std::string& fmt) {
         case 'g':
             if (precision <= 0) {
                 // Shortest text that reads back as the same float.
-                auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
-                text.assign(buf, ec == std::errc() ? p : buf);
+                text = ShortestFloatText(value);
             } else {
                 std::snprintf(buf, sizeof buf, kind == 'G' ? "%.*G" : "%.*g", precision, value);
                 text = buf;

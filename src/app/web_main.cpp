@@ -1,0 +1,142 @@
+// The game in a web page: the same engine, scenes and driver state as the window build, with
+// one frame per browser animation frame (nothing blocks; the browser calls back). The page
+// (web/brenvik.html) sizes the canvas, shows the download, unlocks audio at the first touch
+// and reports the page being hidden, which is the browser's "app paused".
+//
+// Start-up: main() mounts the data folder on IndexedDB and returns; once what an earlier visit
+// kept has been loaded, Start() opens the canvas and loads the launch scene.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_scene.h"
+#include "app/launch_scene.h"
+#include "app/script_driver.h"
+#include "platform/app_paths.h"
+#include "platform/asset_paths.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/web_storage.h"
+
+namespace brenvik {
+namespace {
+
+// Where the page's packed content is mounted (web/CMakeLists.txt packs it there).
+constexpr const char* kAssetFolder = "/assets";
+// Parent of the data folder (IndexedDB) and the cache folder (memory only).
+constexpr const char* kFilesFolder = "/brenvik";
+
+// Cost of the frames since the page last reset it: the figure a drag is measured by.
+struct FrameStats {
+    long long frames = 0;
+    double totalMs = 0, maxMs = 0;
+};
+
+struct WebGame {
+    std::unique_ptr<Engine> engine;
+    // Never runs a script: it is the one place the game's state keys are gathered.
+    std::unique_ptr<ScriptDriver> driver;
+    FrameStats stats;
+    std::string answer;  // the text the last exported call returned
+};
+
+// Lives for the whole page: the browser's loop outlives main().
+WebGame& Game() {
+    static WebGame* game = new WebGame;
+    return *game;
+}
+
+void Frame() {
+    WebGame& g = Game();
+    const double start = emscripten_get_now();
+    g.engine->RunFrame();  // cheap when nothing is due: the browser calls at every refresh
+    const bool running = !g.engine->quitting();
+    const double ms = emscripten_get_now() - start;
+    ++g.stats.frames;
+    g.stats.totalMs += ms;
+    if (ms > g.stats.maxMs) g.stats.maxMs = ms;
+    if (!running) {
+        emscripten_cancel_main_loop();
+        Audio::Shared().Close();
+    }
+}
+
+void Start() {
+    WebGame& g = Game();
+    AssetPaths::SetRoots({kAssetFolder});
+    SetGameSceneSeed(0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
+        EM_ASM(Module.brenvikFailed && Module.brenvikFailed('the browser could not start the game'));
+        return;
+    }
+    EngineOptions eo;
+    // The window takes the canvas's size on the page (CSS pixels; the renderer's pixels follow
+    // the screen's density).
+    eo.width = EM_ASM_INT({ return Module.canvas.clientWidth || window.innerWidth; });
+    eo.height = EM_ASM_INT({ return Module.canvas.clientHeight || window.innerHeight; });
+    g.engine = std::make_unique<Engine>(eo);
+    std::string error;
+    if (!g.engine->Init(&error)) {
+        Log::Error("cannot draw on the page: " + error);
+        EM_ASM(Module.brenvikFailed && Module.brenvikFailed('this browser cannot draw the game (WebGL)'));
+        return;
+    }
+    Audio::Shared().Open();
+    g.engine->RegisterScene(kLaunchSceneName, BuildLaunchScene);
+    g.engine->RegisterScene(kGameSceneName, BuildGameScene);
+    g.engine->LoadScene(kLaunchSceneName);
+
+    g.driver = std::make_unique<ScriptDriver>(*g.engine);
+    RegisterGameSceneCommands(*g.driver);
+    g.driver->AddStateWriter([](Json& state) {
+        state["storage"] = {{"syncs", WebStorage::syncsDone()}, {"syncing", WebStorage::syncing()}};
+    });
+    g.engine->SetDrawEveryFrame(true);  // the driver turns drawing off; the page shows every frame
+
+    emscripten_set_main_loop(Frame, 0, 0);  // 0: at the browser's animation-frame rate
+    EM_ASM(Module.brenvikStarted && Module.brenvikStarted());
+}
+
+}  // namespace
+}  // namespace brenvik
+
+using brenvik::Game;
+
+// Calls the page makes (window.brenvikState() and the like in web/brenvik.html).
+extern "C" {
+
+// The driver's `state` object as JSON text; "{}" before the game has started.
+EMSCRIPTEN_KEEPALIVE const char* brenvik_state() {
+    auto& g = Game();
+    g.answer = g.driver ? g.driver->State().dump() : "{}";
+    return g.answer.c_str();
+}
+
+// The page was hidden (1) or shown again (0): the app is paused or resumed, which saves.
+EMSCRIPTEN_KEEPALIVE void brenvik_pause(int paused) {
+    if (Game().engine) Game().engine->Pause(paused != 0);
+}
+
+// Frame cost since the last call with reset set: {"frames", "meanMs", "maxMs"}.
+EMSCRIPTEN_KEEPALIVE const char* brenvik_frame_stats(int reset) {
+    auto& g = Game();
+    const auto& s = g.stats;
+    brenvik::Json j = {{"frames", s.frames},
+                       {"meanMs", s.frames ? s.totalMs / static_cast<double>(s.frames) : 0.0},
+                       {"maxMs", s.maxMs}};
+    g.answer = j.dump();
+    if (reset) g.stats = {};
+    return g.answer.c_str();
+}
+}
+
+int main() {
+    brenvik::AppPaths::SetDataDir(brenvik::kFilesFolder);
+    brenvik::AppPaths::SetAppVersion(BRENVIK_VERSION);
+    brenvik::WebStorage::Mount(brenvik::AppPaths::DataFolder(), brenvik::Start);
+    return 0;  // the page goes on running; frames come from the browser
+}
