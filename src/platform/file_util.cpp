@@ -57,7 +57,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
         if (!reason.empty()) ::unlink(tmp.c_str());
     }
     if (reason.empty()) {
-        WebStorage::Changed();
+        WebStorage::Changed(path);
         return true;
     }
     Log::Error("cannot write " + path.string() + ": " + reason);
@@ -100,7 +100,7 @@ fs::path KeepAside(const fs::path& path) {
             return {};
         }
         Log::Warning("kept unreadable " + path.string() + " as " + target.string());
-        WebStorage::Changed();
+        WebStorage::Changed(target);
         return target;
     }
     return {};

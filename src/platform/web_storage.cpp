@@ -22,14 +22,33 @@ EM_JS(void, brenvik_storage_mount, (const char* folder), {
     var path = UTF8ToString(folder);
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
-    Module.brenvikStorage = {syncs: 0, busy: false, again: false, errors: 0};
+    Module.brenvikStorage = {mount: path, syncs: 0, busy: false, again: false, errors: 0};
     FS.syncfs(true, function(err) {
         if (err) console.error('brenvik: loading ' + path + ' from IndexedDB failed: ' + err);
         Module._brenvik_storage_loaded(err ? 0 : 1);
     });
 });
 
-EM_JS(void, brenvik_storage_changed, (), {
+// The file and the folders above it, as the folder's own write-back stores them.
+EM_JS(void, brenvik_storage_write_through, (const char* file), {
+    var s = Module.brenvikStorage;
+    var db = s && IDBFS.dbs[s.mount];
+    var path = UTF8ToString(file);
+    if (!db || path.indexOf(s.mount + '/') != 0) return;
+    try {
+        var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        for (var p = path; p.length > s.mount.length; p = PATH.dirname(p)) {
+            IDBFS.loadLocalEntry(p, function(err, entry) { if (!err) store.put(entry, p); });
+        }
+        if (tx.commit) tx.commit();
+    } catch (e) {
+        s.errors++;
+        console.error('brenvik: saving ' + path + ' to IndexedDB failed: ' + e);
+    }
+});
+
+EM_JS(void, brenvik_storage_sync, (), {
     var s = Module.brenvikStorage;
     if (!s) return;
     if (s.busy) { s.again = true; return; }
@@ -54,7 +73,10 @@ void Mount(const std::filesystem::path& folder, std::function<void()> ready) {
     ReadyCallback() = std::move(ready);
     brenvik_storage_mount(folder.c_str());
 }
-void Changed() { brenvik_storage_changed(); }
+void Changed(const std::filesystem::path& file) {
+    brenvik_storage_write_through(file.c_str());
+    brenvik_storage_sync();
+}
 int syncsDone() { return brenvik_storage_syncs(); }
 bool syncing() { return brenvik_storage_busy() != 0; }
 }  // namespace brenvik::WebStorage
@@ -65,7 +87,7 @@ namespace brenvik::WebStorage {
 void Mount(const std::filesystem::path&, std::function<void()> ready) {
     if (ready) ready();
 }
-void Changed() {}
+void Changed(const std::filesystem::path&) {}
 int syncsDone() { return 0; }
 bool syncing() { return false; }
 }  // namespace brenvik::WebStorage

@@ -12,9 +12,11 @@ namespace brenvik::WebStorage {
 // Mounts folder on IndexedDB, loads it, then calls ready (also when loading failed: the game
 // then starts afresh, with a log line).
 void Mount(const std::filesystem::path& folder, std::function<void()> ready);
-// A file in the mounted folder changed. Starts writing the folder back; a change while a write
-// is under way starts one more when it ends, so the last change is always written.
-void Changed();
+// A file in the mounted folder was written (or moved there). Its bytes go to IndexedDB at once,
+// in one transaction committed before this returns to the browser, so a save made while the
+// page is being closed or reloaded is kept too; then the whole folder is written back (which
+// also drops removed files). A change while that is under way starts one more when it ends.
+void Changed(const std::filesystem::path& file);
 // Completed write-backs, and whether one is under way (shown to the page's tests).
 int syncsDone();
 bool syncing();

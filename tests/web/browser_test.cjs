@@ -1,0 +1,223 @@
+// The browser build end to end: Debian's headless chromium, driven through the DevTools
+// protocol, opens the page from a server on loopback, waits for the game, plays the first level
+// with touches along the wheel's letters, reloads and finds the progress kept. Prints the
+// download size, the time to the first screen and the frame cost during a drag; keeps a
+// screenshot of the level in play at a phone's CSS size.
+//
+//   node browser_test.cjs --web BUILD_WEB --artefacts DIR [--server BRENVIK_SERVER] [--chromium EXE]
+//
+// Exits 77 (skipped) with one line saying why when the web build or puppeteer-core is missing.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const {spawn} = require('child_process');
+
+const SKIP = 77;
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+function args() {
+  const out = {chromium: '/usr/bin/chromium'};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
+  return out;
+}
+
+function skip(why) {
+  console.log('SKIPPED: browser test: ' + why);
+  process.exit(SKIP);
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls fn() in the page until it returns something truthy; fails after timeoutMs.
+async function waitFor(page, what, fn, timeoutMs = 30000, arg = null) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await page.evaluate(fn, arg);
+    if (v) return v;
+    if (Date.now() > end) {
+      const state = await page.evaluate(() => window.brenvikState && window.brenvikState());
+      throw new Error('timed out waiting for ' + what + '; state: ' + JSON.stringify(state));
+    }
+    await sleep(50);
+  }
+}
+
+// The page and its files with the same content types a server gives them.
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
+
+// A static server on a free loopback port, used when no brenvik-server is given.
+function staticServer(dir) {
+  return new Promise((resolve) => {
+    const server = http.createServer((req, res) => {
+      const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/play\//, '/');
+      const file = path.join(dir, path.normalize(rel === '/' ? '/brenvik.html' : rel));
+      if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+      fs.createReadStream(file).pipe(res);
+    });
+    server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/play/`, stop: () => server.close()}));
+  });
+}
+
+// brenvik-server with --web on a free loopback port.
+async function gameServer(exe, dir) {
+  const port = await new Promise((resolve) => {
+    const s = http.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
+  });
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvik-web-server-'));
+  const child = spawn(exe, ['--listen', `127.0.0.1:${port}`, '--data', data, '--web', dir], {stdio: ['ignore', 'inherit', 'inherit']});
+  const url = `http://127.0.0.1:${port}/play/`;
+  for (let i = 0; i < 200; ++i) {
+    const ok = await new Promise((r) => http.get(url, (res) => { res.resume(); r(res.statusCode === 200); }).on('error', () => r(false)));
+    if (ok) return {url, stop: () => { child.kill(); fs.rmSync(data, {recursive: true, force: true}); }};
+    await sleep(50);
+  }
+  child.kill();
+  throw new Error('brenvik-server did not answer on ' + url);
+}
+
+// Bytes a browser downloads for the page, gzip-compressed as a server would send them.
+function downloadSize(dir) {
+  let raw = 0, packed = 0;
+  for (const f of ['brenvik.html', 'brenvik.js', 'brenvik.wasm', 'brenvik.data']) {
+    const bytes = fs.readFileSync(path.join(dir, f));
+    raw += bytes.length;
+    packed += zlib.gzipSync(bytes, {level: 9}).length;
+  }
+  return {raw, packed};
+}
+
+const state = (page) => page.evaluate(() => window.brenvikState());
+
+// Spells word with one finger: down on its first letter, through the others, up on the last.
+// Wheel points are in the game's screen pixels; the touch is in the page's CSS pixels.
+async function spellByTouch(page, word) {
+  const s = await state(page);
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return {left: r.left, top: r.top, sx: r.width / c.width, sy: r.height / c.height};
+  });
+  const used = new Set();
+  const points = [...word].map((ch) => {
+    const i = s.wheelPoints.findIndex((p, k) => !used.has(k) && p[0].toLowerCase() === ch);
+    if (i < 0) throw new Error(`no free letter ${ch} on the wheel ${JSON.stringify(s.wheelPoints)}`);
+    used.add(i);
+    return {x: box.left + s.wheelPoints[i][1] * box.sx, y: box.top + s.wheelPoints[i][2] * box.sy};
+  });
+  await page.touchscreen.touchStart(points[0].x, points[0].y);
+  for (let i = 1; i < points.length; ++i) {
+    // A finger passes through the points between the letters too.
+    const from = points[i - 1], to = points[i];
+    for (let t = 1; t <= 8; ++t) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * t / 8, from.y + (to.y - from.y) * t / 8);
+      await sleep(16);
+    }
+  }
+  await page.touchscreen.touchEnd();
+}
+
+async function main() {
+  const a = args();
+  const web = a.web && path.resolve(a.web);
+  if (!web || !fs.existsSync(path.join(web, 'brenvik.html')) || !fs.existsSync(path.join(web, 'brenvik.wasm')))
+    skip(`no web build in ${web} (run make web)`);
+  let puppeteer;
+  try {
+    puppeteer = require('puppeteer-core');
+  } catch (e) {
+    skip('puppeteer-core is not installed (make web installs it)');
+  }
+  if (!fs.existsSync(a.chromium)) throw new Error(`no chromium at ${a.chromium} (scripts/install-deps --web installs it)`);
+  const artefacts = path.resolve(a.artefacts || '.');
+  fs.mkdirSync(artefacts, {recursive: true});
+
+  const size = downloadSize(web);
+  console.log(`download: ${(size.raw / 1048576).toFixed(2)} MB, ${(size.packed / 1048576).toFixed(2)} MB compressed`);
+  if (size.packed > 15 * 1048576) throw new Error('the download is over 15 MB compressed');
+
+  const server = a.server && fs.existsSync(a.server) ? await gameServer(a.server, web) : await staticServer(web);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvik-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: a.chromium, headless: true, userDataDir: profile,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio'],
+  });
+  const problems = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(PHONE);
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) problems.push('console: ' + m.text()); });
+
+    const opened = Date.now();
+    await page.goto(server.url);
+    // The first screen a player can play on.
+    await waitFor(page, 'the first level', () => {
+      const s = window.brenvikState();
+      return s.level && s.level.id && s.wheelPoints && s.wheelPoints.length > 0;
+    }, 60000);
+    console.log(`first screen after ${Date.now() - opened} ms (page load to a playable level, on loopback)`);
+
+    // Nothing about the page scrolls or zooms: the canvas is the viewport.
+    const layout = await page.evaluate(() => {
+      const c = document.getElementById('canvas').getBoundingClientRect();
+      return {w: c.width, h: c.height, sw: document.documentElement.scrollWidth, sh: document.documentElement.scrollHeight};
+    });
+    if (layout.w !== PHONE.width || layout.h !== PHONE.height || layout.sw > PHONE.width || layout.sh > PHONE.height)
+      throw new Error('the canvas does not fill the phone screen exactly: ' + JSON.stringify(layout));
+
+    const first = await state(page);
+    const words = first.level.words;
+    let frames = null;
+    for (const [i, word] of words.entries()) {
+      await waitFor(page, 'the wheel at rest', () => window.brenvikState().selected === '');
+      if (i === 0) await page.evaluate(() => window.brenvikFrameStats(true));
+      await spellByTouch(page, word);
+      if (i === 0) {
+        frames = await page.evaluate(() => window.brenvikFrameStats(false));
+        await sleep(300);
+        await page.screenshot({path: path.join(artefacts, 'browser-level.png')});
+      }
+      await waitFor(page, `${word} found`, (w) => {
+        const s = window.brenvikState();
+        return s.level.completed || s.level.found.includes(w);
+      }, 10000, word);
+    }
+    console.log(`frame cost during a drag: mean ${frames.meanMs.toFixed(2)} ms, max ${frames.maxMs.toFixed(2)} ms over ${frames.frames} frames`);
+    // Headless chromium lets audio start without a touch, so only the end state is checked.
+    const audio = (await state(page)).audio;
+    if (audio !== 'running') problems.push(`audio is ${audio} after the first touch`);
+
+    const done = await waitFor(page, 'the level completed and the next one set', (next) => {
+      const s = window.brenvikState();
+      return JSON.stringify(s.next) !== next && s.points > 0 ? s : null;
+    }, 20000, JSON.stringify(first.next));
+
+    await page.reload();
+    const back = await waitFor(page, 'the game after the reload', () => {
+      const s = window.brenvikState();
+      return s.level && s.level.id ? s : null;
+    }, 60000);
+    for (const key of ['next', 'points', 'coins'])
+      if (JSON.stringify(back[key]) !== JSON.stringify(done[key]))
+        problems.push(`after the reload ${key} is ${JSON.stringify(back[key])}, was ${JSON.stringify(done[key])}`);
+  } finally {
+    await browser.close();
+    server.stop();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  if (problems.length) throw new Error(problems.join('\n'));
+  console.log('browser test passed');
+}
+
+main().catch((e) => {
+  console.error('FAILED: browser test: ' + (e && e.stack || e));
+  process.exit(1);
+});
