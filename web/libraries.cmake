@@ -22,6 +22,8 @@ brenvik_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a Freetype::Freetype SDL2::SD
 brenvik_web_library(SDL2_image::SDL2_image libSDL2_image.a SDL2::SDL2)
 brenvik_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2::SDL2)
 brenvik_web_library(SQLite::SQLite3 libsqlite3.a)
+brenvik_web_library(OpenSSL::Crypto libcrypto.a)
+brenvik_web_library(libzip::zip libzip.a ZLIB::ZLIB)
 
 # nlohmann-json is header-only: a copy of Debian's headers, so that no other host header can be
 # found by the browser's compiler.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 
 const char* kUsage = R"(brenvik-server: the Brenvik game server
 
-  brenvik-server --data-dir DIR [--listen HOST:PORT] [--database URL] [--no-seed]
+  brenvik-server --data-dir DIR [--listen HOST:PORT] [--database URL] [--no-seed] [--web DIR]
       Serves the game's API (/api/...), the outside services for local play (/ip, /geo/ADDR,
       /connectivity) and the push channel (/push/...). Port 0 takes any free port. Prints
       "listening on http://HOST:PORT" once it accepts requests; stops cleanly on SIGTERM or
@@ -37,11 +38,12 @@ Options:
   --listen HOST:PORT overrides "listen" of server.json (default 127.0.0.1:8080)
   --database URL     overrides "database": an SQLite file path or postgresql://...
   --no-seed          no content seeding on the first start
+  --web DIR          serves the browser build in DIR (make web's build-web/) at /play/
   --help             this text
 )";
 
 struct Options {
-    std::string dataDir, listen, database;
+    std::string dataDir, listen, database, web;
     bool noSeed = false, help = false;
     std::vector<std::string> rest;  // after "admin"
     bool admin = false;
@@ -64,6 +66,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.listen)) return false;
         } else if (a == "--database") {
             if (!value(o.database)) return false;
+        } else if (a == "--web") {
+            if (!value(o.web)) return false;
         } else if (a == "--no-seed") {
             o.noSeed = true;
         } else if (a == "--help" || a == "-h") {
@@ -115,6 +119,11 @@ int main(int argc, char** argv) {
         ServerSettings settings = ServerSettings::LoadOrCreate(o.dataDir, nullptr);
         if (!o.listen.empty()) settings.listen = o.listen;
         if (!o.database.empty()) settings.database = o.database;
+        if (!o.web.empty()) {
+            if (!std::filesystem::is_regular_file(std::filesystem::path(o.web) / "brenvik.html"))
+                throw std::runtime_error("--web " + o.web + ": no brenvik.html there (run make web)");
+            settings.webDir = std::filesystem::absolute(o.web);
+        }
         if (o.admin) {
             auto ctx = OpenContext(settings, SystemNow);
             return RunAdmin(*ctx, o.rest);

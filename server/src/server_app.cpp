@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "routes.h"
+#include "web_page.h"
 
 namespace brenvik::server {
 
@@ -14,6 +15,7 @@ ServerApp::ServerApp(const ServerSettings& settings, Clock clock)
     AddApiRoutes(routes, *ctx_);
     AddOutsideRoutes(routes, *ctx_);
     AddPushRoutes(routes, *ctx_);
+    if (!ctx_->settings.webDir.empty()) AddWebPage(routes, ctx_->settings.webDir);
 }
 
 ServerApp::~ServerApp() {

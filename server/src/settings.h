@@ -50,6 +50,9 @@ struct ServerSettings {
     int pushPollSeconds = 25;
     int pushTtlHours = 72;
 
+    // The browser build served at /play/ (--web DIR only; not kept in server.json).
+    std::filesystem::path webDir;
+
     // First-start seeding and "admin daily make".
     std::string seedDailyDir, seedSpecialDir;
     std::string levelGenerator, dictionaryDir, dictionarySourceDir, scowlDir;

@@ -1,5 +1,15 @@
 #include "platform/desktop_process.h"
 
+#ifdef __EMSCRIPTEN__
+
+// A browser runs no programs: there is nothing to start.
+namespace brenvik::DesktopProcess {
+std::optional<std::string> Output(const std::vector<std::string>&) { return std::nullopt; }
+bool Launch(const std::vector<std::string>&) { return false; }
+}  // namespace brenvik::DesktopProcess
+
+#else
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -71,3 +81,5 @@ bool Launch(const std::vector<std::string>& argv) {
 }
 
 }  // namespace brenvik::DesktopProcess
+
+#endif

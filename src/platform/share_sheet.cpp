@@ -7,7 +7,9 @@
 
 #include "platform/app_paths.h"
 #include "platform/desktop_process.h"
+#include "platform/file_util.h"
 #include "platform/log.h"
+#include "platform/web_share.h"
 
 namespace brenvik {
 namespace fs = std::filesystem;
@@ -44,6 +46,17 @@ fs::path ShareSheet::TargetFolder() const {
 
 std::optional<ShareRecord> ShareSheet::Share(const fs::path& picture, const std::string& fileStem,
                                              const std::string& subject, const std::string& text) {
+    if (WebShare::Available() && !headless_) {
+        std::optional<std::string> bytes = ReadFile(picture);
+        if (!bytes) {
+            Log::Warning("cannot share " + picture.string() + ": it cannot be read");
+            return std::nullopt;
+        }
+        WebShare::Share(*bytes, fileStem + ".png", subject, text);
+        ShareRecord record{picture, subject, text};
+        shares_.push_back(record);
+        return record;
+    }
     fs::path folder = TargetFolder();
     fs::path target = folder / (fileStem + ".png");
     std::error_code ec;

@@ -3,6 +3,15 @@
 #include "platform/desktop_process.h"
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab, with no way back into the game's page.
+EM_JS(int, brenvik_open_tab, (const char* url), {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+});
+#endif
+
 namespace brenvik::UrlOpener {
 namespace {
 bool headless = false;
@@ -20,6 +29,11 @@ bool Open(const std::string& url) {
     }
     opened.push_back(url);
     if (headless) return true;
+#ifdef __EMSCRIPTEN__
+    // noopener makes window.open answer null even when the tab opened.
+    brenvik_open_tab(url.c_str());
+    return true;
+#endif
     if (!DesktopProcess::Launch({"xdg-open", url})) {
         Log::Warning("cannot start xdg-open for " + url);
         return false;

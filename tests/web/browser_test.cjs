@@ -4,12 +4,11 @@
 // download size, the time to the first screen and the frame cost during a drag; keeps a
 // screenshot of the level in play at a phone's CSS size.
 //
-//   node browser_test.cjs --web BUILD_WEB --artefacts DIR [--server BRENVIK_SERVER] [--chromium EXE]
+//   node browser_test.cjs --web BUILD_WEB --server BRENVIK_SERVER --artefacts DIR [--chromium EXE]
 //
 // Exits 77 (skipped) with one line saying why when the web build or puppeteer-core is missing.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
@@ -46,50 +45,35 @@ async function waitFor(page, what, fn, timeoutMs = 30000, arg = null) {
   }
 }
 
-// The page and its files with the same content types a server gives them.
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-
-// A static server on a free loopback port, used when no brenvik-server is given.
-function staticServer(dir) {
-  return new Promise((resolve) => {
-    const server = http.createServer((req, res) => {
-      const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/play\//, '/');
-      const file = path.join(dir, path.normalize(rel === '/' ? '/brenvik.html' : rel));
-      if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-      fs.createReadStream(file).pipe(res);
-    });
-    server.listen(0, '127.0.0.1', () => resolve({url: `http://127.0.0.1:${server.address().port}/play/`, stop: () => server.close()}));
-  });
-}
-
-// brenvik-server with --web on a free loopback port.
-async function gameServer(exe, dir) {
-  const port = await new Promise((resolve) => {
-    const s = http.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
-  });
+// brenvik-server with --web on a free loopback port, in a data folder of its own.
+function gameServer(exe, dir) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvik-web-server-'));
-  const child = spawn(exe, ['--listen', `127.0.0.1:${port}`, '--data', data, '--web', dir], {stdio: ['ignore', 'inherit', 'inherit']});
-  const url = `http://127.0.0.1:${port}/play/`;
-  for (let i = 0; i < 200; ++i) {
-    const ok = await new Promise((r) => http.get(url, (res) => { res.resume(); r(res.statusCode === 200); }).on('error', () => r(false)));
-    if (ok) return {url, stop: () => { child.kill(); fs.rmSync(data, {recursive: true, force: true}); }};
-    await sleep(50);
-  }
-  child.kill();
-  throw new Error('brenvik-server did not answer on ' + url);
+  const child = spawn(exe, ['--data-dir', data, '--listen', '127.0.0.1:0', '--no-seed', '--web', dir],
+                      {stdio: ['ignore', 'pipe', 'inherit']});
+  const stop = () => { child.kill(); fs.rmSync(data, {recursive: true, force: true}); };
+  return new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => { stop(); reject(new Error('brenvik-server did not start')); }, 30000);
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /listening on (\S+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({url: m[1] + '/play/', stop});
+      }
+    });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error('brenvik-server ended at start: ' + code)); });
+  });
 }
 
-// Bytes a browser downloads for the page, gzip-compressed as a server would send them.
+// Bytes a browser downloads for the page, gzip-compressed as the server sends them.
 function downloadSize(dir) {
   let raw = 0, packed = 0;
   for (const f of ['brenvik.html', 'brenvik.js', 'brenvik.wasm', 'brenvik.data']) {
     const bytes = fs.readFileSync(path.join(dir, f));
     raw += bytes.length;
-    packed += zlib.gzipSync(bytes, {level: 9}).length;
+    const gz = path.join(dir, f + '.gz');
+    packed += fs.existsSync(gz) ? fs.statSync(gz).size : zlib.gzipSync(bytes, {level: 9}).length;
   }
   return {raw, packed};
 }
@@ -124,6 +108,16 @@ async function spellByTouch(page, word) {
   await page.touchscreen.touchEnd();
 }
 
+// Taps the middle of a rectangle [x, y, width, height] of the game's screen pixels.
+async function tapByTouch(page, rect) {
+  const p = await page.evaluate(([x, y, w, h]) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return {x: r.left + (x + w / 2) * r.width / c.width, y: r.top + (y + h / 2) * r.height / c.height};
+  }, rect);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
 async function main() {
   const a = args();
   const web = a.web && path.resolve(a.web);
@@ -143,7 +137,8 @@ async function main() {
   console.log(`download: ${(size.raw / 1048576).toFixed(2)} MB, ${(size.packed / 1048576).toFixed(2)} MB compressed`);
   if (size.packed > 15 * 1048576) throw new Error('the download is over 15 MB compressed');
 
-  const server = a.server && fs.existsSync(a.server) ? await gameServer(a.server, web) : await staticServer(web);
+  if (!a.server || !fs.existsSync(a.server)) throw new Error(`no brenvik-server at ${a.server}`);
+  const server = await gameServer(a.server, web);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvik-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: a.chromium, headless: true, userDataDir: profile,
@@ -194,6 +189,17 @@ async function main() {
     // Headless chromium lets audio start without a touch, so only the end state is checked.
     const audio = (await state(page)).audio;
     if (audio !== 'running') problems.push(`audio is ${audio} after the first touch`);
+
+    // A finished board offers to share a picture first; the player declines with a touch.
+    const offer = await waitFor(page, 'the share offer or the next level', (next) => {
+      const s = window.brenvikState();
+      const offered = s.share && s.share.open && s.layout && s.layout.buttons.DismissBtn;
+      return offered || JSON.stringify(s.next) !== next ? s : null;
+    }, 20000, JSON.stringify(first.next));
+    if (offer.share && offer.share.open) {
+      await sleep(500);  // the panel's opening animation
+      await tapByTouch(page, offer.layout.buttons.DismissBtn);
+    }
 
     const done = await waitFor(page, 'the level completed and the next one set', (next) => {
       const s = window.brenvikState();

@@ -1,0 +1,65 @@
+// The browser build at /play/: the page, its files by plain name, packed copies for browsers
+// that take gzip, and nothing outside the folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "test_server.h"
+
+namespace brenvik::server::testing {
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST(WebPage, ServesThePageItsFilesAndPackedCopiesOnlyFromItsFolder) {
+    TempDir outside;
+    const std::filesystem::path web = outside.path / "build-web";
+    std::filesystem::create_directories(web);
+    Write(web / "brenvik.html", "<!doctype html>page");
+    Write(web / "brenvik.wasm", "plain wasm");
+    Write(web / "brenvik.wasm.gz", "packed wasm");
+    Write(outside.path / "secret.txt", "not for the web");
+    TestServer server(Backend::Sqlite, [&](ServerSettings& s) { s.webDir = web; });
+    auto client = server.Client();
+    client.set_decompress(false);
+
+    auto page = client.Get("/play/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page->body.find("page"), std::string::npos);
+    auto bare = client.Get("/play");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->status, 302);
+    EXPECT_EQ(bare->get_header_value("Location"), "/play/");
+
+    auto packed = client.Get("/play/brenvik.wasm", {{"Accept-Encoding", "gzip, deflate"}});
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->get_header_value("Content-Type"), "application/wasm");
+    EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_EQ(packed->body, "packed wasm");
+    auto plain = client.Get("/play/brenvik.wasm", {{"Accept-Encoding", "identity"}});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->has_header("Content-Encoding"));
+    EXPECT_EQ(plain->body, "plain wasm");
+
+    for (const char* path : {"/play/missing.js", "/play/../secret.txt", "/play/%2e%2e/secret.txt",
+                             "/play/..%2fsecret.txt", "/play/.."}) {
+        auto r = client.Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 404) << path;
+        EXPECT_EQ(r->body.find("not for the web"), std::string::npos) << path;
+    }
+}
+
+TEST(WebPage, AbsentWithoutAFolder) {
+    TestServer server(Backend::Sqlite);
+    auto r = server.Client().Get("/play/");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 404);
+}
+
+}  // namespace
+}  // namespace brenvik::server::testing
