@@ -34,6 +34,8 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 
 # The browser build has no threads; the page runs everything on its one thread.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+# HTTP goes through the browser's fetch (src/platform/web_requests_fetch.cpp), not libcurl.
+add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 
 # C++ exceptions are caught in the game (number parsing, JSON): the browser toolchain turns
 # catching off unless asked. The coroutine header the toolchain has is the older one.
