@@ -28,6 +28,7 @@
 #include "playfield/letter_wheel.h"
 #include "playfield/ui_animation.h"
 #include "playfield/word_board_grid.h"
+#include "shell/screen_manager.h"
 
 namespace brenvik {
 namespace {
@@ -142,6 +143,8 @@ class Game {
         engine_->RegisterScene(kGameSceneName, BuildGameScene);
         engine_->LoadScene(kGameSceneName);
         engine_->StepFixed();
+        // The play field is measured where the player sees it: on the shown "game" screen.
+        if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("game", false, true);
         freshObjects_ = scene().objectCount();
         ok_ = GameController::Instance() && scene().FindObjectOfType<LetterWheel>() &&
               !controller().packInfos.empty();

@@ -5,10 +5,10 @@
 
 #include "app/core_commands.h"
 #include "app/game_accessibility.h"
-#include "app/game_screen.h"
 #include "app/online_commands.h"
 #include "online/online_services.h"
 #include "app/look_commands.h"
+#include "app/shell_commands.h"
 #include "app/playfield_commands.h"
 #include "app/script_driver.h"
 #include "app/share_sound_setup.h"
@@ -40,6 +40,11 @@
 #include "playfield/ui_utilities.h"
 #include "playfield/word_board_grid.h"
 #include "playfield/word_board_list.h"
+#include "shell/popup_manager.h"
+#include "shell/screen.h"
+#include "shell/screen_manager.h"
+#include "shell/shell_scene.h"
+#include "shell/ui_controller.h"
 
 namespace brenvik {
 namespace {
@@ -49,7 +54,6 @@ unsigned& SceneSeed() {
     return seed;
 }
 
-constexpr Color kBar{0.05f, 0.07f, 0.16f, 0.55f};
 constexpr Color kHintButton{0.36f, 0.42f, 0.78f, 1};
 constexpr Color kToolButton{0.20f, 0.55f, 0.62f, 1};
 
@@ -80,26 +84,6 @@ IconButton HintButton(GameObject& parent, const std::string& name, VectorIcon::K
 }
 constexpr Color kNotice{0.86f, 0.36f, 0.30f, 0.95f};
 
-// Keeps the hint buttons' price tags equal to the current prices (the server may change them).
-class HintPrices : public Component {
-public:
-    Text* single = nullptr;
-    Text* multi = nullptr;
-    Text* target = nullptr;
-    void Update() override {
-        Set(single, GameController::CoinCostPerHint());
-        Set(multi, GameController::CoinCostPerMultiHint());
-        Set(target, GameController::CoinCostPerTargetHint());
-    }
-
-private:
-    static void Set(Text* label, int price) {
-        if (!label) return;
-        std::string text = std::to_string(price);
-        if (label->text != text) label->text = text;
-    }
-};
-
 }  // namespace
 
 const char* const kTutorialSeenKey = "tutorialSeen";
@@ -108,42 +92,22 @@ void SetGameSceneSeed(unsigned seed) { SceneSeed() = seed; }
 
 void BuildGameScene(Scene& scene) {
     Accessibility::Load();
-    GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.transform().StretchToParent();
+    ShellObjects shell = BuildShell(scene);
+    ShellLayers& layers = shell.layers;
+    UIController& ui = *shell.uiController;
+    GameObject& canvas = *layers.canvas;
 
-    // Background picture of the category being played, shaded for contrast.
-    GameObject& bg = scene.CreateObject("Background", &canvas);
-    bg.transform().StretchToParent();
-    auto& bgImage = bg.AddComponent<Image>();
-    bgImage.color = Theme::kBackgroundBottom;
-    bgImage.raycastTarget = false;
-    GameObject& shade = scene.CreateObject("Shade", &canvas);
-    shade.transform().StretchToParent();
-    auto& shadeImage = shade.AddComponent<Image>();
-    shadeImage.raycastTarget = false;
-
-    GameObject& gameArea = scene.CreateObject("Game", &canvas);
+    // The play field is a column inside the "game" screen (the screen swipes, the column keeps
+    // its layout); coins fly over it, popups cover everything.
+    Screen* gameScreen = shell.screenManager->GetScreenById("game");
+    GameObject& gameArea = scene.CreateObject("Game", gameScreen ? &gameScreen->gameObject() : layers.screens);
     gameArea.transform().StretchToParent();
-    // Drawn after the board and the buttons: coins fly over them; popups cover everything.
-    GameObject& flightLayer = scene.CreateObject("FlightLayer", &canvas);
-    flightLayer.transform().StretchToParent();
-    GameObject& panelLayer = scene.CreateObject("Panels", &canvas);
-    panelLayer.transform().StretchToParent();
-    GameObject& popupLayer = scene.CreateObject("Popups", &canvas);
-    popupLayer.transform().StretchToParent();
+    GameObject& flightLayer = *layers.flight;
+    GameObject& panelLayer = *layers.panels;
+    GameObject& popupLayer = *layers.popups;
 
-    // Top bar: help (share) button, level caption, coins.
-    GameObject& topBar = Ui::MakeRect(gameArea, "TopBar", {0.5f, 1}, {0, -75}, {0, 150});
-    topBar.transform().anchorMin = {0, 1};
-    topBar.transform().anchorMax = {1, 1};
-    Ui::MakePanel(topBar, kBar, 0).raycastTarget = false;
-    GameObject& captionBox = Ui::MakeRect(topBar, "LevelCaption", {0.5f, 0.5f}, {-40, 0}, {560, 110});
-    Text& caption = Ui::MakeText(captionBox, "Text", "", 46, Theme::kText);
-    caption.resizeTextForBestFit = true;
-    caption.resizeTextMinSize = 24;
-    caption.resizeTextMaxSize = 46;
-    Button& help = Ui::MakeButton(topBar, "HelpButton", "Share", {0, 0.5f}, {105, 0}, {170, 100},
-                                  kToolButton, 36);
+    // The coin counter sits at the right of the shell's top bar, on every screen.
+    GameObject& topBar = *layers.topBar->Find("TopBar");
     auto& coins = CoinController::Create(topBar, flightLayer);
     coins.transform().SetAnchor({1, 0.5f});
     coins.transform().anchoredPosition = {-175, 0};
@@ -179,6 +143,7 @@ void BuildGameScene(Scene& scene) {
     using Icon = VectorIcon::Kind;
     Button& shuffle = *MakeIconButton(gameArea, "ShuffleButton", Icon::Shuffle, kToolButton, false).button;
     Button& meaning = *MakeIconButton(gameArea, "MeaningButton", Icon::Book, kToolButton, false).button;
+    Button& help = Ui::MakeButton(gameArea, "HelpButton", "Share", {0, 0}, {0, 0}, {136, 136}, kToolButton, 36);
     IconButton hintParts = HintButton(gameArea, "HintButton", Icon::Bulb, GameController::CoinCostPerHint,
                                       [](const AvailableHints& h) { return h.single; });
     IconButton multiParts = HintButton(gameArea, "MultiHintButton", Icon::Bulbs, GameController::CoinCostPerMultiHint,
@@ -189,10 +154,6 @@ void BuildGameScene(Scene& scene) {
     Button& hint = *hintParts.button;
     Button& multiHint = *multiParts.button;
     Button& targetHint = *targetParts.button;
-    auto& prices = gameArea.AddComponent<HintPrices>();
-    prices.single = hintParts.price;
-    prices.multi = multiParts.price;
-    prices.target = targetParts.price;
 
     GameObject& extraArea = Ui::MakeRect(gameArea, "ExtraWordsArea", {0, 0}, {100, 150}, {150, 150});
     auto& extra = ExtraWords::Create(extraArea);
@@ -200,23 +161,24 @@ void BuildGameScene(Scene& scene) {
     // Everything takes its place for the canvas size, and again when the window changes.
     auto& layout = gameArea.AddComponent<PlayScreenLayout>();
     layout.column = &gameArea.transform();
-    layout.topBar = &topBar.transform();
+    layout.topBar = nullptr;  // the shell's top bar, of the same height
     layout.board = &boardArea.transform();
     GameObject& targetPrompt = TargetHintPrompt::BuildPrompt(gameArea);
     layout.selected = {&selectedArea.transform(), &tooShort.transform(), &targetPrompt.transform()};
     layout.wheel = &wheelArea.transform();
-    layout.left = {&extraArea.transform(), &meaning.transform(), &shuffle.transform()};
+    layout.left = {&extraArea.transform(), &meaning.transform(), &shuffle.transform(), &help.transform()};
     layout.right = {&targetHint.transform(), &multiHint.transform(), &hint.transform()};
     layout.grid = &grid;
     layout.Apply(scene.canvasSize());
 
     auto& meaningPanel = meaningScrollScript::Create(panelLayer);
 
-    auto& screen = canvas.AddComponent<GameScreen>();
-    screen.levelCaption = &caption;
-    screen.background = &bgImage;
-    screen.targetHintButton = &targetHint;
-    screen.popupLayer = &popupLayer;
+    // The menus' view of the play field. The targeted-hint button and its prompt show the
+    // mode themselves (HintButtonLook, TargetHintPrompt).
+    ui.coinsPerHintText = hintParts.price;
+    ui.coinsPerMultiHintText = multiParts.price;
+    ui.coinsPerTargetHintText = targetParts.price;
+    shell.screenManager->MeaningButton = &meaning.gameObject();
 
     GameController& gc = AddGameCoreInactive(scene, AssetPaths::Roots(), SceneSeed());
     gc.wordBoardGrid = &grid;
@@ -225,8 +187,9 @@ void BuildGameScene(Scene& scene) {
     gc.selectedLetters = &selected;
     gc.extraWords = &extra;
     gc.coinCounter = &coins;
-    gc.popupManager = &screen;
-    gc.uiController = &screen;
+    gc.popupManager = shell.popupManager;
+    gc.screenManager = shell.screenManager;
+    gc.uiController = &ui;
     gc.MeaningButton = &meaning.gameObject();
     gc.HelpButton = &help.gameObject();
     gc.MeaningScrollPanel = meaningPanel.scrollPanel;
@@ -292,7 +255,7 @@ void BuildGameScene(Scene& scene) {
     };
 
     auto& access = canvas.AddComponent<GameAccessibility>();
-    access.shade = &shadeImage;
+    access.shade = shell.shade;
     access.grid = &grid;
     access.list = &list;
     access.wheel = &wheel;
@@ -308,12 +271,8 @@ void BuildGameScene(Scene& scene) {
 
     AddOnlineServices(scene, gc, popupLayer);
     gc.gameObject().SetActive(true);  // runs the controller's creation sequence
-
-    // Until the menus exist the game opens straight into the next level to play.
-    if (gc.GetLevelData(gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex))
-        gc.StartLevel(gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex);
-    else if (gc.GetLevelData(0, 0, 0))
-        gc.StartLevel(0, 0, 0);
+    // The home screen's background: the first pack's picture.
+    if (!gc.packInfos.empty()) ui.mainBackgroundSprite = gc.packInfos.front().background;
 }
 
 void RegisterGameSceneCommands(ScriptDriver& driver) {
@@ -322,6 +281,7 @@ void RegisterGameSceneCommands(ScriptDriver& driver) {
     RegisterOnlineCommands(driver);
     RegisterLookCommands(driver);
     RegisterShareAndSoundCommands(driver);
+    RegisterShellCommands(driver);
     // The hint commands press the game screen's buttons, as a player would.
     driver.AddCommand("hint", [&driver](const ScriptDriver::Args& a) -> std::optional<std::string> {
         static const std::map<std::string, std::string> buttons = {

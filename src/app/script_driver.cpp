@@ -9,8 +9,10 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/web_requests.h"
+#include "platform/layout_pass.h"
 #include "platform/rect_transform.h"
 #include "platform/utf8.h"
+#include "platform/scroll_rect.h"
 
 namespace brenvik {
 namespace {
@@ -112,6 +114,52 @@ Json ScriptDriver::State() const {
     return state;
 }
 
+namespace {
+
+// Moves the scroll list holding button so that its centre is inside the list's view.
+void ScrollIntoView(Button& button) {
+    GameObject* parent = button.gameObject().parent();
+    ScrollRect* scroll = parent ? parent->GetComponentInParent<ScrollRect>() : nullptr;
+    if (!scroll || !scroll->content) return;
+    RectTransform& view = scroll->viewport ? *scroll->viewport : scroll->transform();
+    const Vector2 centre = button.transform().WorldMatrix().Apply(button.transform().rect().center());
+    const Vector2 local = view.WorldToLocal(centre);
+    const Rect box = view.rect();
+    const float half = button.transform().rect().height / 2;
+    float dy = 0;
+    if (local.y + half > box.y + box.height) dy = (box.y + box.height) - (local.y + half);
+    if (local.y - half < box.y) dy = box.y - (local.y - half);
+    if (dy == 0) return;
+    scroll->StopMovement();
+    // The content is a child of the view: a shift in view space is a shift of its position.
+    scroll->content->anchoredPosition.y += dy;
+}
+
+}  // namespace
+
+std::optional<std::string> ScriptDriver::ButtonUnreachable(Button& target) const {
+    if (!target.isActiveAndEnabled()) return "button " + target.gameObject().name() + " is not active";
+    if (!target.IsInteractable()) return "button " + target.gameObject().name() + " is not interactable";
+    Vector2 centre = engine_.mapping().CanvasToScreen(
+        target.transform().WorldMatrix().Apply(target.transform().rect().center()));
+    EventSystem* es = engine_.eventSystem();
+    GameObject* top = es ? es->RaycastTop(centre) : nullptr;
+    if (!IsSelfOrDescendant(top, &target.gameObject()))
+        return "button " + target.gameObject().name() + " is covered by " +
+               (top ? PathOf(*top) : std::string("nothing hit"));
+    return std::nullopt;
+}
+
+std::vector<std::string> ScriptDriver::ReachableButtons() const {
+    std::vector<std::string> names;
+    Scene* scene = engine_.scene();
+    if (!scene) return names;
+    RunLayout(*scene);
+    for (Button* b : scene->FindObjectsOfType<Button>())
+        if (!ButtonUnreachable(*b)) names.push_back(b->gameObject().name());
+    return names;
+}
+
 std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
     Scene* scene = engine_.scene();
     if (!scene) return "no scene loaded";
@@ -123,12 +171,12 @@ std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
         }
     if (!target) return "no active button named " + name;
     if (!target->IsInteractable()) return "button " + name + " is not interactable";
+    RunLayout(*scene);
+    ScrollIntoView(*target);
+    RunLayout(*scene);
+    if (auto why = ButtonUnreachable(*target)) return why;
     Vector2 centre = engine_.mapping().CanvasToScreen(
         target->transform().WorldMatrix().Apply(target->transform().rect().center()));
-    EventSystem* es = engine_.eventSystem();
-    GameObject* top = es ? es->RaycastTop(centre) : nullptr;
-    if (!IsSelfOrDescendant(top, &target->gameObject()))
-        return "button " + name + " is covered by " + (top ? PathOf(*top) : std::string("nothing hit"));
     engine_.PointerDown(centre);
     engine_.PointerUp(centre);
     return std::nullopt;
@@ -207,7 +255,7 @@ bool ScriptDriver::Execute(const std::string& rawLine, std::ostream& out) {
     std::string line = rawLine.substr(0, rawLine.find('#'));
     Args words = SplitWords(line);
     if (words.empty()) return true;
-    if (quit_) {
+    if (quit_ || engine_.quitting()) {
         out << JsonText(Json{{"error", "the game has quit; ignored: " + words[0]}}) << std::endl;
         return false;
     }

@@ -17,6 +17,7 @@
 
 namespace brenvik {
 
+class Button;
 class Engine;
 
 class ScriptDriver {
@@ -52,7 +53,13 @@ public:
     // Presses and releases on the centre of the active button whose object name (or the end
     // of its name path) is name, through the real pointer path; an error when it is missing,
     // not interactable or covered by something else.
+    // A button inside a scroll list is first scrolled into view, as a player would.
     std::optional<std::string> TapButton(const std::string& name);
+    // Why a press on the centre of button would not reach it now (not active, not
+    // interactable, covered by something else); nullopt when it would.
+    std::optional<std::string> ButtonUnreachable(Button& button) const;
+    // Names of the buttons a tap would reach now, in scene order.
+    std::vector<std::string> ReachableButtons() const;
 
     // Argument helpers for commands: nullopt for text that is not a whole number, or a number
     // outside [lo, hi] (so a huge value is a usage error, never a silent overflow).

@@ -183,6 +183,10 @@ void Engine::Step(double dt) {
     Scene::SetCurrent(scene_.get());
     WebRequests::PollShared();  // finished requests call back before the frame's behaviour
     scene_->Update();
+    if (quitRequested_) {
+        Quit();
+        return;
+    }
     if (!pendingScene_.empty()) return;  // the next frame shows the new scene
     RunLayout(*scene_);
     if (drawEveryFrame_) Draw();

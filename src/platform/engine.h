@@ -130,6 +130,9 @@ public:
     // Sends the quit hook, unloads the scene (its destroy hooks run) and ends Run.
     void Quit();
     bool quitting() const { return quit_; }
+    // Quit at the end of the running frame (from code inside the frame, such as the back key
+    // on the home screen).
+    void RequestQuit() { quitRequested_ = true; }
 
     // The window's real-time loop until the window closes or Quit. Returns the exit status.
     int Run();
@@ -174,6 +177,7 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     bool paused_ = false;
     bool quit_ = false;
+    bool quitRequested_ = false;
     bool drawEveryFrame_ = true;
 
     // Change tracking: the picture on the screen and the one being made.

@@ -1,6 +1,6 @@
 // Whole runs of the game core through the headless script driver of the real binary, on the
-// small fixture catalogue. Each run first waits out the launch scene; the game scene then opens
-// straight into the next level to play.
+// small fixture catalogue. Each run first waits out the launch scene; the game scene opens on
+// the home screen, and `play` / `start` open a level the way the menus do.
 #include <gtest/gtest.h>
 
 #include "e2e/driver_helpers.h"
@@ -58,15 +58,14 @@ TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
     EXPECT_EQ(s[2]["points"], 4);
     EXPECT_EQ(s[2]["next"], Json::array({0, 0, 1}));
     EXPECT_EQ(s[2]["meanings"], Json::array());
-    // Opened once by the game scene, once by "play".
-    EXPECT_EQ(r.AllEvents(),
-              Json::parse(R"([["level opened","R1"],["level opened","R1"],["level finished","R1"]])"));
+    EXPECT_EQ(r.AllEvents(), Json::parse(R"([["level opened","R1"],["level finished","R1"]])"));
 }
 
 TEST(CoreFlow, HintsThroughTheDriver) {
     ScopedTempDir data("brenvik-core-e2e");
     RunResult r = RunCore(
         "start 0 0 0\n"
+        "tick 0.35\n"  // the play screen swipes in
         "hint target\n"
         "cell 1 0\n"  // no cell there: an error, and still choosing
         "state\n"
@@ -87,7 +86,7 @@ TEST(CoreFlow, HintsThroughTheDriver) {
     EXPECT_EQ(s[1]["selectingHint"], false);
     EXPECT_EQ(s[1]["coins"], 25);
     EXPECT_EQ(Strings(s[1]["level"]["grid"]), (std::vector<std::string>{"c___", "..._", "..._"}));
-    EXPECT_EQ(r.AllEvents(), Json::parse(R"([["level opened","R1"],["level opened","R1"],["item used","target"],["item used","target"]])"));
+    EXPECT_EQ(r.AllEvents(), Json::parse(R"([["level opened","R1"],["item used","target"],["item used","target"]])"));
 }
 
 TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
@@ -109,7 +108,8 @@ TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
     auto s = second.States();
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0]["coins"], 100);
-    EXPECT_EQ(s[0]["level"]["id"], "h-cats");  // the next level to play, opened at start
+    EXPECT_EQ(s[0]["level"], nullptr);  // the home screen opens no level
+    EXPECT_EQ(s[0]["screen"], "main");
     EXPECT_EQ(s[0]["meanings"], Json::parse(R"([["tea","a hot drink"],["tab","a small flap"],["ate","past of eat"]])"));
     EXPECT_EQ(s[0]["events"][0][0], "app opened");
     EXPECT_EQ(Strings(s[1]["level"]["found"]), (std::vector<std::string>{"tea", "tab", "ate"}));

@@ -20,6 +20,7 @@ TEST(HostileRuns, BadScriptLinesAreUsageErrorsAndEveryLinePrintedIsJson) {
     ScopedTempDir data("brenvik-hostile");
     RunResult r = RunScript(
         "\xEF\xBB\xBFtick 1.05\n"  // a script saved with a byte-order mark
+        "play\n"
         "\xff\n"
         "spell \xc3\xa9\n"
         "select caf\xc3\xa9\n"
@@ -42,7 +43,7 @@ TEST(HostileRuns, BadScriptLinesAreUsageErrorsAndEveryLinePrintedIsJson) {
 
 TEST(HostileRuns, BrokenContentIsLeftOutAndTheGamePlaysTheRest) {
     ScopedTempDir data("brenvik-hostile");
-    RunResult r = RunScript("tick 1.05\nstate\nselect cat\ntick 1.6\ntap DismissBtn\ntick 0.6\nplay\nstate\n",
+    RunResult r = RunScript("tick 1.05\nplay\nstate\nselect cat\ntick 1.6\ntap DismissBtn\ntick 0.6\nplay\nstate\n",
                             {"--data-dir", data.string(), "--assets", Fixture("hostile")});
     EXPECT_EQ(r.exitStatus, 0) << r.errors;
     auto s = r.States();
@@ -142,7 +143,7 @@ TEST(HostileRuns, AKillRightAfterACompletedLevelLosesNothing) {
         game.Kill();
     }
     LiveGame game(data);
-    Json s = game.Run("tick 1.05\n");
+    Json s = game.Run("tick 1.05\nplay\n");
     EXPECT_EQ(s["next"], Json::array({0, 1, 0}));
     EXPECT_EQ(s["level"]["id"], "s-dogs");
 }

@@ -27,7 +27,7 @@ std::string Typed(const std::string& word) {
 TEST(KeyboardFlow, TypedWordsAreJudgedAsDraggedOnes) {
     // A target word, a bonus word, a dictionary word too short, no word, a word found again.
     const std::vector<std::string> words = {"one", "ton", "on", "oten", "one"};
-    std::string dragged = "tick 1.5\n", typed = "tick 1.5\n";
+    std::string dragged = "tick 1.05\nplay\ntick 0.45\n", typed = "tick 1.05\nplay\ntick 0.45\n";
     for (const std::string& w : words) {
         dragged += "spell " + w + "\ntick 0.6\nstate\n";
         typed += Typed(w) + "tick 0.6\nstate\n";
@@ -51,7 +51,7 @@ TEST(KeyboardFlow, TypedWordsAreJudgedAsDraggedOnes) {
 TEST(KeyboardFlow, KeysOffTheWheelChangeNothingAndTheBoxFollowsTheKeys) {
     ScopedTempDir dir("brenvik-keys");
     RunResult r = RunFixture(
-        "tick 1.5\n"
+        "tick 1.05\nplay\ntick 0.45\n"
         "key t\nkey O\nstate\n"        // 0: upper case typed as lower
         "key z\nkey q\nstate\n"        // 1: not on the wheel
         "key backspace\nstate\n"       // 2

@@ -338,6 +338,8 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     fs::path work = MakeTempDir("brenvik-playfield-e2e");
     RunResult r = RunPlayfield(
         "tick 1.05\n"  // the launch scene
+        "play\n"
+        "tick 0.35\n"  // the play screen swipes in
         "state\n"
         "spell note\n"
         "spell one\n"
@@ -386,7 +388,8 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     EXPECT_EQ(s[1]["coins"], 261);
     EXPECT_EQ(s[1]["points"], 4);
     EXPECT_EQ(s[2]["popups"], Json::array({"level_complete"}));
-    EXPECT_EQ(s[2]["coinsShown"], "261");  // the counter shows the rewards with the card
+    // The card's category coins are still to fly to the counter; its button sets the total.
+    EXPECT_EQ(s[2]["coinsShown"], "251");
 
     EXPECT_EQ(s[3]["popups"], Json::array());
     EXPECT_EQ(s[3]["coinsShown"], "261");
@@ -410,6 +413,8 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
     fs::path shots = MakeTempDir("brenvik-playfield-e2e");
     RunResult r = RunPlayfield(
         "tick 1.05\n"
+        "play\n"
+        "tick 0.35\n"
         "state\n"  // 0
         "shuffle\n"
         "spell ton\n"  // refused: the letters are moving
@@ -444,6 +449,7 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
             "state\n"        // 9
             "hint single\n"  // 25 coins: not enough
             "state\n"        // 10
+            "tick 0.3\n"     // the notice zooms in
             "tap OkButton\n"
             "state\n"  // 11
             "spell note\n"
@@ -531,6 +537,8 @@ TEST(PlayfieldFlow, ScreenshotsShowFoundWordsOnTheirTiles) {
     fs::path shots = MakeTempDir("brenvik-playfield-e2e");
     RunResult r = RunPlayfield(
         "tick 1.05\n"
+        "play\n"
+        "tick 0.35\n"
         "screenshot " +
             (shots / "grid0.png").string() +
             "\n"

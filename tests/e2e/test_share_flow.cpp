@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 RunResult RunShare(const std::string& script, const fs::path& dataDir, const std::string& size = "1080x1920") {
     std::string assets = (fs::path(BRENVIK_FIXTURES) / "playfield_small").string();
-    return RunScript("tick 1.05\n" + script,
+    // The launch, then the home screen's play button; the play screen swipes in.
+    return RunScript("tick 1.05\nplay\ntick 0.35\n" + script,
                      {"--data-dir", dataDir.string(), "--assets", assets, "--size", size});
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// The popups that announce coins given outside a level and, when dismissed, fly five coins
+// into the coin counter: the daily bonus ("DailyRewardPopup"), the one-time welcome reward
+// ("oneTimeRewPopup") and the reward for a watched video ("reward_ad_granted"). They open
+// with three ints: amount, coins before, coins after; the caller has already added the coins.
+//
+// DailySpecialComplet ("dailyAndSpecialComplet") closes a daily puzzle or special level; its
+// button always answers "back".
+#include <string>
+
+#include "playfield/popup.h"
+
+namespace brenvik {
+
+class RectTransform;
+class Text;
+
+class CoinGrantedPopup : public Popup {
+  public:
+    static constexpr int kFlyingCoins = 5;
+
+    Text* coinsRewardedText = nullptr;
+    RectTransform* coinMarker = nullptr;
+    int coinsRewarded = 0;
+    int animateFromCoins = 0;
+    int animateToCoins = 0;
+
+    void OnClaimButtonClicked() { Hide(false); }
+
+    // A card with the title, "x N" next to a coin, and an "OkButton".
+    static CoinGrantedPopup& Create(GameObject& layer, const std::string& id, const std::string& title,
+                                    const std::string& message);
+
+  protected:
+    void OnShowing(const PopupValues& inData) override;
+    void OnHiding() override;
+};
+
+// The three classes of the coin popups differ only in their texts.
+class DailyRewardGrantedPopup : public CoinGrantedPopup {};
+class oneTimeRewGrantedPopup : public CoinGrantedPopup {};
+class RewardAdGrantedPopup : public CoinGrantedPopup {};
+
+class DailySpecialComplet : public Popup {
+  public:
+    static constexpr const char* BackAction = "back";
+    void OnBackClicked();
+    static DailySpecialComplet& Create(GameObject& layer);
+};
+
+// A short message with an "OkButton" ("not_enough_coins" and the like); closes cancelled.
+class NoticePopup : public Popup {
+  public:
+    static NoticePopup& Create(GameObject& layer, const std::string& id, const std::string& title,
+                               const std::string& message);
+};
+
+}  // namespace brenvik

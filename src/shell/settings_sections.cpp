@@ -1,0 +1,13 @@
+// Sections of the settings popup that come from the play field's options.
+#include "playfield/accessibility_section.h"
+#include "shell/settings_popup.h"
+
+namespace brenvik {
+namespace {
+
+// The section draws its own title, so the box has none.
+const bool kAccessibility = SettingsPopup::AddSection(
+    {"accessibility", 30, "", 420, [](GameObject& body) { BuildAccessibilitySection(body); }});
+
+}  // namespace
+}  // namespace brenvik

@@ -1,0 +1,60 @@
+#pragma once
+// Widgets the shell's screens and popups share: icons drawn from shapes (lock, check, play),
+// vertical scroll lists, popup cards and screen headings, in the look of the play field.
+#include <string>
+
+#include "platform/geometry.h"
+
+namespace brenvik {
+
+class Button;
+class GameObject;
+class Popup;
+class ScrollRect;
+class Text;
+
+namespace ShellUi {
+
+inline constexpr Color kInk{0.16f, 0.20f, 0.36f, 1};
+inline constexpr Color kInkSoft{0.40f, 0.43f, 0.55f, 1};
+inline constexpr Color kItem{0.98f, 0.97f, 0.94f, 1};
+inline constexpr Color kLockedItem{0.70f, 0.72f, 0.78f, 1};
+inline constexpr Color kLockedShade{0.35f, 0.37f, 0.45f, 0.45f};
+inline constexpr Color kGo{0.24f, 0.66f, 0.42f, 1};
+inline constexpr Color kAccent{0.36f, 0.42f, 0.78f, 1};
+inline constexpr Color kCheck{0.22f, 0.70f, 0.40f, 1};
+inline constexpr Color kLock{0.30f, 0.32f, 0.40f, 1};
+
+// A padlock of the given height, centred in a new object under parent.
+GameObject& MakeLockIcon(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                         float size, Color color = kLock);
+// A white check on a green disc.
+GameObject& MakeCheckIcon(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                          float size);
+// A white triangle pointing right on a disc of the given colour.
+GameObject& MakePlayIcon(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                         float size, Color disc);
+
+// A vertical scroll view filling parent with the given insets (top, bottom); returns the
+// content object, which stacks its children in a column and grows with them.
+GameObject& MakeScrollList(GameObject& parent, const std::string& name, float top, float bottom,
+                           float spacing, ScrollRect** scroll = nullptr);
+
+// A big heading text near the top of a screen (below the top bar).
+Text& MakeHeading(GameObject& parent, const std::string& text);
+
+// A popup root (full-screen backdrop) with a rounded card of the given size; the Popup
+// component of type T is added to the root with animContainer = card. Returns the popup.
+struct PopupParts {
+    GameObject* root = nullptr;
+    GameObject* card = nullptr;
+};
+PopupParts MakePopupFrame(GameObject& layer, const std::string& id, Vector2 cardSize);
+// The card's title at its top.
+Text& MakeCardTitle(GameObject& card, const std::string& text, float fromTop = 100, int fontSize = 66);
+// A line of card text, centred at y (from the card's centre).
+Text& MakeCardLine(GameObject& card, const std::string& name, const std::string& text, float y,
+                   int fontSize = 46, float height = 90);
+
+}  // namespace ShellUi
+}  // namespace brenvik
