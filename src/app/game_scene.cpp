@@ -292,8 +292,6 @@ void RegisterGameSceneCommands(ScriptDriver& driver) {
     driver.AddStateWriter([](Json& state) {
         if (CoinController* counter = CoinController::Instance(); counter && counter->coinsText)
             state["coinsShown"] = counter->coinsText->text;  // what the top bar's counter says
-        if (auto* screen = Scene::Current() ? Scene::Current()->FindObjectOfType<GameScreen>() : nullptr)
-            state["popups"] = screen->OpenPopups();
         if (auto* panel = Scene::Current() ? Scene::Current()->FindObjectOfType<meaningScrollScript>(true) : nullptr)
             state["meaningPanel"] = panel->scrollPanel && panel->scrollPanel->activeSelf() ? panel->RowTexts()
                                                                                           : std::vector<std::string>{};

@@ -29,7 +29,7 @@ void WriteSettings(const fs::path& dataDir, const std::string& json) {
 TEST(LookFlow, TheTutorialTracesTheFirstWordUntilTheFirstDragAndNeverShowsAgain) {
     ScopedTempDir dir("brenvik-tutorial");
     RunResult first = RunFixture(
-        "tick 1.5\nstate\n"
+        "tick 1.05\nplay\ntick 0.45\nstate\n"
         "tick 3\nstate\n"          // still tracing, however long the player waits
         "spell ton\ntick 0.2\nstate\n"  // the first word ends it
         "quit\n",
@@ -41,14 +41,14 @@ TEST(LookFlow, TheTutorialTracesTheFirstWordUntilTheFirstDragAndNeverShowsAgain)
     EXPECT_EQ(s[2]["tutorial"], false);
     EXPECT_EQ(s[2]["tutorialDone"], true);
 
-    RunResult again = RunFixture("tick 1.5\nstate\n", dir);  // the same level, a new run
+    RunResult again = RunFixture("tick 1.05\nplay\ntick 0.45\nstate\n", dir);  // the same level, a new run
     auto t = again.States();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0]["level"]["number"], 1);
     EXPECT_EQ(t[0]["tutorial"], false);
 
     ScopedTempDir other("brenvik-tutorial-later");  // a level after the first never has one
-    auto later = RunFixture("tick 1.5\nstart 0 0 1\ntick 0.5\nstate\n", other).States();
+    auto later = RunFixture("tick 1.05\nplay\ntick 0.45\nstart 0 0 1\ntick 0.5\nstate\n", other).States();
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0]["tutorial"], false);
 }
@@ -56,7 +56,7 @@ TEST(LookFlow, TheTutorialTracesTheFirstWordUntilTheFirstDragAndNeverShowsAgain)
 TEST(LookFlow, TargetedHintPromptsAndPulsesTheHiddenTilesUntilOneIsChosen) {
     ScopedTempDir dir("brenvik-target");
     RunResult r = RunFixture(
-        "tick 1.5\nhint target\ntick 0.3\nstate\n"
+        "tick 1.05\nplay\ntick 0.45\nhint target\ntick 0.3\nstate\n"
         "cell 2 3\ntick 0.1\nstate\n",
         dir);
     auto s = r.States();
@@ -76,7 +76,7 @@ TEST(LookFlow, TargetedHintPromptsAndPulsesTheHiddenTilesUntilOneIsChosen) {
 TEST(LookFlow, HintsLookDisabledWhenUnaffordableAndTheListMultiHintTakesNoPress) {
     ScopedTempDir dir("brenvik-disabled");
     RunResult r = RunFixture(
-        "tick 1.5\nstate\n"
+        "tick 1.05\nplay\ntick 0.45\nstate\n"
         "hint multi\nhint single\ntick 0.2\nstate\n"  // 250 - 150: the multi hint is now too dear
         "start 0 0 1\ntick 0.5\nstate\n"             // the list level
         "hint multi\n",
@@ -94,7 +94,7 @@ TEST(LookFlow, HintsLookDisabledWhenUnaffordableAndTheListMultiHintTakesNoPress)
 
 TEST(LookFlow, WithReducedMotionACompletionReachesItsPopupWithNothingMoving) {
     const std::string script =
-        "tick 1.5\nspell note\ntick 0.1\nspell one\ntick 0.1\nspell eon\ntick 0.1\nstate\n"
+        "tick 1.05\nplay\ntick 0.45\nspell note\ntick 0.1\nspell one\ntick 0.1\nspell eon\ntick 0.1\nstate\n"
         "tick 2\ntap DismissBtn\ntick 1\nstate\n";  // past the share step
     ScopedTempDir calm("brenvik-calm"), lively("brenvik-lively");
     WriteSettings(calm, R"({"reducedMotion": "1", "tutorialSeen": "1"})");

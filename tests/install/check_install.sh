@@ -21,7 +21,7 @@ grep -qx "Icon=brenvik" "$entry" || fail "the entry does not name the icon"
 if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$entry"; fi
 
 cd /
-state="$(printf 'tick 1.5\nstate\n' | SDL_VIDEODRIVER=dummy "$prefix/bin/brenvik" --headless \
+state="$(printf 'tick 1.05\nplay\ntick 0.45\nstate\n' | SDL_VIDEODRIVER=dummy "$prefix/bin/brenvik" --headless \
           --data-dir "$prefix/data" --script -)"
 case "$state" in
   *'"level":{"id":'*) ;;
