@@ -1,6 +1,7 @@
-# make play   installs what is missing, builds, runs the game in a window against its own server
-# make test   the same, then every test
-# make bench  builds and runs the benchmarks
+# make play   installs what is missing, builds the game and its server (only what they run), runs
+#             the game in a window against its own server
+# make test   the same, then builds the rest and runs every test
+# make bench  builds and runs the benchmarks, the window benchmark under Xvfb among them
 # make fuzz   builds the fuzz targets with clang and runs each for FUZZ_SECONDS (default 60)
 # make web    builds the game for the browser into build-web/
 # make play-web  the same, then serves it from a game server on loopback and prints the URL
@@ -9,6 +10,8 @@ BUILD ?= build
 WEB ?= build-web
 PREFIX ?= $(HOME)/.local
 JOBS ?= $(shell nproc)
+# What the game needs at run time; make play builds nothing else.
+PLAY_TARGETS ?= brenvik brenvik_dictionary_files $(if $(wildcard server/CMakeLists.txt),brenvik-server)
 
 .PHONY: all deps configure play test bench fuzz clean format install uninstall web play-web
 
@@ -21,7 +24,8 @@ deps:
 configure: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-play: all
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PLAY_TARGETS)
 	BUILD=$(BUILD) bash scripts/play
 
 test: all
@@ -31,6 +35,7 @@ test: all
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
+	@echo "== bench/window/window_bench.py" && python3 bench/window/window_bench.py $(BUILD)
 
 fuzz: deps
 	@bash scripts/fuzz

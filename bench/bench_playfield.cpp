@@ -185,7 +185,8 @@ bool WordAnimating(Game& g, const WordData& word) {
     return false;
 }
 
-// Arg 1: the full frame with the software draw; arg 0: update and layout only.
+// Arg 1: the frame as the game draws it in software (only the damaged rectangles); arg 2:
+// the same frame redrawn in full; arg 0: update and layout only.
 void BM_DragFrameWithFoundWordAnimating(benchmark::State& state) {
     Game& g = Game::Shared();
     if (!g.ok()) {
@@ -193,7 +194,9 @@ void BM_DragFrameWithFoundWordAnimating(benchmark::State& state) {
         return;
     }
     const bool draw = state.range(0) != 0;
-    g.engine().SetDrawEveryFrame(draw);
+    const bool full = state.range(0) == 2;
+    g.engine().SetDrawEveryFrame(draw && !full);
+    double damagedShare = 0;
     LevelRef level = g.Largest();
     LevelData& data = g.Data(level);
     const WordData& word = LongestWord(data);
@@ -229,6 +232,12 @@ void BM_DragFrameWithFoundWordAnimating(benchmark::State& state) {
         }
         g.engine().PointerMove(round[static_cast<size_t>(frame) % round.size()]);
         g.engine().StepFixed();
+        if (full) g.engine().DrawFull();
+        if (draw && !full) {
+            long long px = 0;
+            for (const PixelRect& r : g.engine().lastDamage()) px += static_cast<long long>(r.width) * r.height;
+            damagedShare += static_cast<double>(px) / (1080.0 * 1920.0);
+        }
         ++frame;
     }
     g.engine().PointerUp(round[0]);
@@ -244,15 +253,17 @@ void BM_DragFrameWithFoundWordAnimating(benchmark::State& state) {
     state.counters["animating"] = cycles ? static_cast<double>(animatingAtEnd) / cycles : 0;
     // Letters the drag had selected by then, on average (every letter: the drag went round).
     state.counters["selected"] = cycles ? static_cast<double>(selectedAtEnd) / cycles : 0;
+    if (draw && !full) state.counters["damaged_share"] = damagedShare / static_cast<double>(state.iterations());
     if (draw && g.engine().renderer()) {
         state.counters["meshes"] = g.engine().renderer()->meshesDrawn();
         state.counters["vertices"] = g.engine().renderer()->verticesDrawn();
     }
-    state.SetLabel(data.Id() + (draw ? " drawn" : " update+layout"));
+    state.SetLabel(data.Id() + (full ? " full redraw" : draw ? " damage regions" : " update+layout"));
 }
 // A drawn frame takes tens of milliseconds: a fixed three cycles keep the run short.
 BENCHMARK(BM_DragFrameWithFoundWordAnimating)
     ->Arg(1)
+    ->Arg(2)
     ->ArgName("draw")
     ->Iterations(3 * kCycleFrames + 1)
     ->Unit(benchmark::kMillisecond);

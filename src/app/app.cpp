@@ -19,6 +19,7 @@
 #include "online/web_url.h"
 #include "platform/launch_extras.h"
 #include "platform/log.h"
+#include "platform/renderer_choice.h"
 #include "platform/web_requests.h"
 #include "platform/settings_store.h"
 #include "platform/window_icon.h"
@@ -51,7 +52,8 @@ std::optional<std::filesystem::path> InstalledAssets() {
 }  // namespace
 
 std::string AppUsage() {
-    return "usage: brenvik [--software] [--assets DIR] [--data-dir DIR] [--size WxH]\n"
+    return "usage: brenvik [--software|--gl] [--assets DIR] [--data-dir DIR] [--size WxH]\n"
+           "               [--stats FILE]\n"
            "       brenvik --headless [--assets DIR] [--data-dir DIR] [--size WxH] [--frame-budget N]\n"
            "               [--seed N]\n"
            "               --script FILE|-\n"
@@ -77,6 +79,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             o.headless = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--gl") {
+            o.gl = true;
+        } else if (a == "--stats") {
+            if (!value(o.statsFile)) return std::nullopt;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--script") {
@@ -160,8 +166,15 @@ int RunApp(const AppOptions& options) {
     EngineOptions eo;
     eo.headless = options.headless;
     // A broken GPU driver cannot be recovered from once the window exists, so the choice of
-    // software drawing is made before: the switch, or the "software" setting.
-    eo.software = options.software || SettingsStore::Shared().GetString("software") == "1";
+    // software drawing is made before: a switch, the "software" setting, or a probe.
+    const std::string setting = SettingsStore::Shared().GetString("software");
+    if (!options.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
+        RendererChoice choice = ChooseRenderer(options.software, options.gl, setting);
+        Log::Info("drawing with the " + choice.reason);
+        eo.software = choice.software;
+    } else {
+        eo.software = options.software || (!options.gl && setting == "1");
+    }
     eo.width = options.width ? options.width : (options.headless ? 1080 : 540);
     eo.height = options.height ? options.height : (options.headless ? 1920 : 960);
     if (eo.software && !eo.headless) SDL_setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
@@ -201,6 +214,7 @@ int RunApp(const AppOptions& options) {
         }
         if (!eo.headless && engine.renderer())
             if (auto icon = AssetPaths::Resolve("images/icon.png")) SetWindowIcon(*engine.renderer(), *icon);
+        if (!options.statsFile.empty()) engine.SetStatsFile(options.statsFile);
         Audio::Shared().Open();
         // Requests in flight keep the window's loop awake; a finished one wakes it from sleep.
         int keepAwake = engine.AddKeepAwake([] { return WebRequests::SharedBusy(); });

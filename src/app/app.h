@@ -11,6 +11,8 @@ namespace brenvik {
 struct AppOptions {
     bool headless = false;
     bool software = false;
+    bool gl = false;           // force the OpenGL renderer
+    std::string statsFile;     // frame statistics for benchmarks (see Engine::SetStatsFile)
     std::string script;  // file, or "-" for standard input
     std::vector<std::filesystem::path> assetRoots;
     std::filesystem::path dataDir;

@@ -123,9 +123,10 @@ bool Engine::Init(std::string* error) {
         int display = SDL_GetWindowDisplayIndex(renderer_->window());
         if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
             refreshRate_ = mode.refresh_rate;
-        Log::Info("drawing with " + renderer_->driverName() +
-                  (renderer_->vsync() ? ", vsync" : "") + ", frames capped at " +
-                  std::to_string(static_cast<int>(refreshRate_)) + " Hz");
+        Log::Info("window renderer: " + renderer_->driverName() +
+                  (renderer_->vsync() && !renderer_->software() ? " with vsync" : "") +
+                  ", at most " + std::to_string(static_cast<int>(refreshRate_)) +
+                  " frames per second");
     }
     return true;
 }

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The game in a real window under Xvfb, against a bare SDL program in the same run.
+
+For each program: time to the first drawn frame, CPU seconds and frames drawn during 10 s
+idle, and (the game) during 10 s of dragging round the letter wheel with xdotool, and peak
+RSS. Goals: idle CPU at most 2% of one core and no frame drawn while idle; a drag at most
+60 frames per second and at most 25% of one core; peak RSS at most 60 MB; first frame at
+most 1.5x the bare program's.
+
+usage: window_bench.py BUILD_DIR [--phase SECONDS] [--also-gl]
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_fd)
+    return xvfb, ":" + number.decode().strip()
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLK_TCK  # utime, stime
+
+
+def peak_rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def read_stats(path):
+    try:
+        with open(path) as f:
+            words = f.read().split()
+        return int(words[1]), int(words[3])
+    except (OSError, IndexError, ValueError):
+        return 0, 0
+
+
+def wheel_box(build, env):
+    """The wheel's screen box in a 540x960 window, from the headless driver."""
+    out = subprocess.run([f"{build}/brenvik", "--headless", "--size", "540x960", "--script", "-"],
+                         input="tick 1.5\nstate\n", capture_output=True, text=True, env=env,
+                         timeout=60).stdout
+    return json.loads(out.strip().splitlines()[-1])["layout"]["wheel"]
+
+
+def drag_commands(window, box, seconds):
+    """xdotool commands: press on the top letter, go round the wheel for `seconds`, release."""
+    x, y, w, h = box
+    cx, cy, r = x + w / 2, y + h / 2, 0.33 * w
+    steps = int(seconds * 120)  # about 120 pointer events per second, twice the frame cap
+    cmds = ["mousemove", "--window", window, str(int(cx)), str(int(cy - r)), "mousedown", "1"]
+    for i in range(1, steps + 1):
+        a = 2 * math.pi * i / 90 - math.pi / 2
+        cmds += ["sleep", f"{seconds / steps:.4f}", "mousemove", "--window", window,
+                 str(int(cx + r * math.cos(a))), str(int(cy + r * math.sin(a)))]
+    return cmds + ["mouseup", "1"]
+
+
+def measure(name, argv, env, phase, box=None):
+    tmp = tempfile.mkdtemp(prefix="brenvik-window-bench-")
+    stats = os.path.join(tmp, "stats")
+    start = time.time()
+    proc = subprocess.Popen(argv + ["--stats", stats], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+    first = 0
+    while time.time() - start < 20 and proc.poll() is None:
+        first = read_stats(stats)[1]
+        if first:
+            break
+        time.sleep(0.005)
+    if not first:
+        proc.kill()
+        raise RuntimeError(f"{name}: no frame drawn ({proc.stderr.read().strip()})")
+    result = {"name": name, "first_frame_ms": first - start * 1000}
+    time.sleep(3)  # the launch screen hands over to the game after a second
+    cpu0, frames0 = cpu_seconds(proc.pid), read_stats(stats)[0]
+    time.sleep(phase)
+    cpu1, frames1 = cpu_seconds(proc.pid), read_stats(stats)[0]
+    result["idle_cpu_percent"] = 100 * (cpu1 - cpu0) / phase
+    result["idle_frames"] = frames1 - frames0
+    if box is not None:
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                 str(proc.pid)], capture_output=True, text=True, env=env,
+                                timeout=10).stdout.split()[0]
+        t0 = time.time()
+        cpu0, frames0 = cpu_seconds(proc.pid), read_stats(stats)[0]
+        subprocess.run(["xdotool"] + drag_commands(window, box, phase), env=env, check=True)
+        elapsed = time.time() - t0
+        cpu1, frames1 = cpu_seconds(proc.pid), read_stats(stats)[0]
+        result["drag_cpu_percent"] = 100 * (cpu1 - cpu0) / elapsed
+        result["drag_fps"] = (frames1 - frames0) / elapsed
+        result["drag_seconds"] = elapsed
+    result["peak_rss_mb"] = peak_rss_mb(proc.pid)
+    proc.terminate()  # SDL turns it into a quit
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+    log = [l for l in proc.stderr.read().splitlines() if "renderer" in l]
+    result["renderer"] = "; ".join(l.replace("[info] ", "") for l in log) or "SDL default"
+    subprocess.run(["rm", "-rf", tmp])
+    return result
+
+
+def main():
+    args = sys.argv[1:]
+    if not args:
+        print(__doc__)
+        return 2
+    build = os.path.abspath(args[0])
+    phase = float(args[args.index("--phase") + 1]) if "--phase" in args else 10.0
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    data = tempfile.mkdtemp(prefix="brenvik-window-bench-data-")
+    try:
+        box = wheel_box(build, dict(env, SDL_VIDEODRIVER="dummy"))
+        game = [f"{build}/brenvik", "--data-dir", data]
+        runs = [measure("bare SDL program", [f"{build}/bench/brenvik_bare_window"], env, phase),
+                measure("brenvik", game, env, phase, box)]
+        if "--also-gl" in args:
+            runs.append(measure("brenvik --gl", game + ["--gl"], env, phase, box))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        subprocess.run(["rm", "-rf", data])
+
+    bare, ours = runs[0], runs[1]
+    print(f"window benchmark under Xvfb, {phase:g} s per phase")
+    for r in runs:
+        print(f"  {r['name']}: {r['renderer']}")
+        print(f"    first frame {r['first_frame_ms']:.0f} ms, peak RSS {r['peak_rss_mb']:.1f} MB")
+        print(f"    idle: CPU {r['idle_cpu_percent']:.2f}% of one core, {r['idle_frames']} frames drawn")
+        if "drag_fps" in r:
+            print(f"    drag: CPU {r['drag_cpu_percent']:.1f}% of one core, {r['drag_fps']:.1f} frames per second")
+    goals = [
+        ("idle CPU <= 2% of one core", ours["idle_cpu_percent"] <= 2),
+        ("no frame drawn while idle", ours["idle_frames"] == 0),
+        ("drag <= 60 frames per second", ours["drag_fps"] <= 60.5),
+        ("drag CPU <= 25% of one core", ours["drag_cpu_percent"] <= 25),
+        ("peak RSS <= 60 MB", ours["peak_rss_mb"] <= 60),
+        ("first frame <= 1.5x the bare program's",
+         ours["first_frame_ms"] <= 1.5 * bare["first_frame_ms"]),
+    ]
+    for what, met in goals:
+        print(f"  {'met   ' if met else 'MISSED'} {what}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
