@@ -261,11 +261,17 @@ void BM_DragFrameWithFoundWordAnimating(benchmark::State& state) {
     state.SetLabel(data.Id() + (full ? " full redraw" : draw ? " damage regions" : " update+layout"));
 }
 // A drawn frame takes tens of milliseconds: a fixed three cycles keep the run short.
+// Repeated, with the fastest repetition reported too: other work on a shared machine only
+// ever adds time.
 BENCHMARK(BM_DragFrameWithFoundWordAnimating)
     ->Arg(1)
     ->Arg(2)
     ->ArgName("draw")
     ->Iterations(3 * kCycleFrames + 1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFrameWithFoundWordAnimating)
     ->Arg(0)

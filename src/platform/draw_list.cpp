@@ -34,11 +34,64 @@ bool Touch(const PixelRect& a, const PixelRect& b) {
 }
 }  // namespace
 
-bool DrawItem::SamePicture(const DrawItem& o) const {
-    return drawId == o.drawId && meshHash == o.meshHash && textureUid == o.textureUid &&
-           textureVersion == o.textureVersion && SameAffine(world, o.world) && mul == o.mul &&
-           clip == o.clip && bounds == o.bounds;
+bool DrawItem::SameButMesh(const DrawItem& o) const {
+    return drawId == o.drawId && textureUid == o.textureUid && textureVersion == o.textureVersion &&
+           SameAffine(world, o.world) && mul == o.mul && clip == o.clip;
 }
+
+bool DrawItem::SamePicture(const DrawItem& o) const {
+    return SameButMesh(o) && meshHash == o.meshHash && bounds == o.bounds;
+}
+
+namespace {
+bool SameVertex(const UIVertex& a, const UIVertex& b) {
+    return a.position == b.position && a.color == b.color && a.uv == b.uv;
+}
+
+bool SameTriangle(const MeshBuilder& a, size_t ta, const MeshBuilder& b, size_t tb) {
+    const int na = a.currentVertCount(), nb = b.currentVertCount();
+    for (size_t k = 0; k < 3; ++k) {
+        int ia = a.indices()[ta * 3 + k], ib = b.indices()[tb * 3 + k];
+        if (ia < 0 || ib < 0 || ia >= na || ib >= nb) return false;
+        if (!SameVertex(a.vertex(ia), b.vertex(ib))) return false;
+    }
+    return true;
+}
+
+// Screen box of triangles [from, to) of a mesh.
+PixelRect TrianglesBox(const MeshBuilder& mesh, size_t from, size_t to, const DrawItem& item,
+                       const ScreenMapping& mapping) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = from * 3; i < to * 3; ++i) {
+        int v = mesh.indices()[i];
+        if (v < 0 || v >= mesh.currentVertCount()) continue;
+        Vector2 p = mesh.vertex(v).position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (x0 > x1) return {};
+    PixelRect box = ScreenBox({x0, y0, x1 - x0, y1 - y0}, item.world, mapping, kBoundsPad);
+    return item.clip ? PixelRect::Intersect(box, *item.clip) : box;
+}
+
+// The boxes of what one rebuild of an item's mesh changed; false when the mesh drawn before
+// is no longer at hand.
+bool MeshChangeBoxes(const DrawItem& now, const DrawItem& was, const ScreenMapping& mapping,
+                     std::vector<PixelRect>& out) {
+    if (!now.SameButMesh(was) || now.meshVersion != was.meshVersion + 1) return false;
+    const MeshBuilder& a = now.graphic->previousMesh();
+    const MeshBuilder& b = now.graphic->GetMesh();
+    const size_t ta = a.indices().size() / 3, tb = b.indices().size() / 3;
+    size_t prefix = 0;
+    while (prefix < ta && prefix < tb && SameTriangle(a, prefix, b, prefix)) ++prefix;
+    size_t suffix = 0;
+    while (suffix < ta - prefix && suffix < tb - prefix &&
+           SameTriangle(a, ta - 1 - suffix, b, tb - 1 - suffix))
+        ++suffix;
+    if (prefix < ta - suffix) out.push_back(TrianglesBox(a, prefix, ta - suffix, was, mapping));
+    if (prefix < tb - suffix) out.push_back(TrianglesBox(b, prefix, tb - suffix, now, mapping));
+    return true;
+}
+}  // namespace
 
 void DrawList::Build(Scene& scene, const ScreenMapping& mapping) {
     items_.clear();
@@ -57,6 +110,7 @@ void DrawList::Build(Scene& scene, const ScreenMapping& mapping) {
             item.graphic = g;
             item.drawId = g->drawId();
             item.meshHash = g->meshHash();
+            item.meshVersion = g->meshVersion();
             if (Texture* t = g->mainTexture()) {
                 item.textureUid = t->uid();
                 item.textureVersion = t->version();
@@ -170,7 +224,8 @@ std::vector<PixelRect> Damage(const DrawList& before, const DrawList& after) {
             continue;
         }
         const DrawItem& was = before.items()[it->second];
-        if (!item.SamePicture(was) || oldRank[it->second] != newRank) {
+        const bool moved = oldRank[it->second] != newRank;
+        if (moved || (!item.SamePicture(was) && !MeshChangeBoxes(item, was, m, rects))) {
             rects.push_back(was.bounds);
             rects.push_back(item.bounds);
         }

@@ -26,6 +26,7 @@ struct DrawItem {
     Graphic* graphic = nullptr;  // valid only during the frame the list was built in
     std::uint64_t drawId = 0;
     std::uint64_t meshHash = 0;
+    std::uint64_t meshVersion = 0;
     std::uint64_t textureUid = 0, textureVersion = 0;
     Affine2D world;
     Color mul;  // tint times the accumulated group alpha
@@ -34,6 +35,8 @@ struct DrawItem {
 
     // Whether two items put the same pixels on the screen (same graphic, same inputs).
     bool SamePicture(const DrawItem& o) const;
+    // The same but for the mesh.
+    bool SameButMesh(const DrawItem& o) const;
 };
 
 class DrawList {
@@ -63,7 +66,9 @@ class DrawList {
 
 // The screen areas where the pictures of two lists may differ, as a few disjoint rectangles
 // inside the screen: the old and new boxes of every item that changed, moved in the drawing
-// order, appeared or went away. Empty when both lists show the same picture. A list that was
+// order, appeared or went away. An item whose mesh alone changed, in one rebuild, damages only
+// the boxes of the triangles between the parts the old and new mesh share at their start and
+// end (a line growing at its end damages its end). Empty when both lists show the same picture. A list that was
 // never built, or a different screen size, damages the whole screen.
 std::vector<PixelRect> Damage(const DrawList& before, const DrawList& after);
 

@@ -68,8 +68,10 @@ const MeshBuilder& Graphic::GetMesh() {
     bool changed = MeshInputsChanged();  // always called so subclasses keep their snapshot
     if (dirty_ || changed || !built_ || !(builtColor_ == color) || !(builtRect_ == r) ||
         builtTexture_ != tex) {
+        std::swap(previousMesh_, mesh_);
         mesh_.Clear();
         OnPopulateMesh(mesh_);
+        ++meshVersion_;
         NoteMeshBuilt();
         built_ = true;
         dirty_ = false;

@@ -42,6 +42,10 @@ class Graphic : public Component {
     std::uint64_t drawId() const { return drawId_; }
     std::uint64_t meshHash() const { return meshHash_; }
     const Rect& meshBounds() const { return meshBounds_; }
+    // Rebuilds so far, and the mesh as it was before the last one: comparing the two finds
+    // the triangles a rebuild changed (a line that grew at its end).
+    std::uint64_t meshVersion() const { return meshVersion_; }
+    const MeshBuilder& previousMesh() const { return previousMesh_; }
 
     // Screen pixels per local unit at the last draw (1 before any); text rasterises at it.
     float renderScale() const { return renderScale_; }
@@ -62,6 +66,8 @@ class Graphic : public Component {
   private:
     void NoteMeshBuilt();
     MeshBuilder mesh_;
+    MeshBuilder previousMesh_;
+    std::uint64_t meshVersion_ = 0;
     std::uint64_t drawId_;
     std::uint64_t meshHash_ = 0;
     Rect meshBounds_;

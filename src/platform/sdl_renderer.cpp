@@ -308,10 +308,16 @@ bool SdlRenderer::DrawAsRect(const DrawVertex* v, const int* six, SDL_Texture* t
         // rims) that would leave a seam. So only opaque fills take this path, rounded outwards:
         // the overlap with a neighbour of the same colour cannot be seen, and translucent
         // fills, where it could, stay triangles.
+        // A translucent fill whose edges lie on whole pixels covers exactly the pixels the
+        // triangles would (a screen shade, a bar), so it may take the fast path too.
         const std::uint8_t alpha = ToByte(c.a);
-        if (alpha != 255) return false;
-        const float fx0 = std::floor(x0), fy0 = std::floor(y0);
-        const SDL_FRect fill{fx0, fy0, std::ceil(x1) - fx0, std::ceil(y1) - fy0};
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        if (alpha != 255 && !(whole(x0) && whole(y0) && whole(x1) && whole(y1))) return false;
+        const float fx0 = alpha == 255 ? std::floor(x0) : std::round(x0);
+        const float fy0 = alpha == 255 ? std::floor(y0) : std::round(y0);
+        const float fx1 = alpha == 255 ? std::ceil(x1) : std::round(x1);
+        const float fy1 = alpha == 255 ? std::ceil(y1) : std::round(y1);
+        const SDL_FRect fill{fx0, fy0, fx1 - fx0, fy1 - fy0};
         if (!draw) return true;
         SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
         // An opaque fill needs no blending, which makes it a plain memory fill.
