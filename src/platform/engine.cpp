@@ -403,25 +403,35 @@ double Engine::RunFrame() {
     while (!quit_ && SDL_PollEvent(&ev)) input = HandleEvent(ev) || input;
     if (quit_) return kForever;
     const double now = NowSeconds();
-    bool due = input || forceFull_ || slept_ == false || lastStep_ < 0;
-    double wait = SecondsUntilNextFrame();
-    if (!due && wait > 0) {
+    const bool wakeDue = wakeAtReal_ > 0 && now >= wakeAtReal_;
+    const bool due = input || forceFull_ || !slept_ || lastStep_ < 0 || wakeDue ||
+                     now + 1e-4 >= lastStep_ + plannedWait_ || SecondsUntilNextFrame() == 0;
+    if (!due) {
         // Asleep and nothing happened: a host that calls every refresh (a browser) gets here.
-        if (lastStep_ >= 0 && now - lastStep_ + 1e-4 < wait) return wait - (now - lastStep_);
+        double left = lastStep_ + plannedWait_ - now;
+        if (wakeAtReal_ > 0) left = std::min(left, wakeAtReal_ - now);
+        return std::max(left, 0.0);
     }
-    if (wakeAtReal_ > 0 && now >= wakeAtReal_) wakeAtReal_ = 0;
+    if (wakeDue) wakeAtReal_ = 0;
     double dt = lastStep_ < 0 ? clock_.fixedStep() : now - lastStep_;
     // A stall while animating (a dragged window, a breakpoint) must not make animations
     // jump; after a sleep nothing was moving, and game time catches up with the wall clock.
-    if (!slept_) dt = std::min(dt, 0.1);
+    // A sleep with a timer ahead ends by that timer, so game time may catch up with it, but
+    // not with a machine suspended meanwhile (repeating timers would fire for every period
+    // missed).
+    if (!slept_)
+        dt = std::min(dt, 0.1);
+    else if (!std::isinf(plannedWait_))
+        dt = std::min(dt, plannedWait_ + 0.1);
     lastStep_ = now;
     lastFrameStart_ = now;
     const long long drawnBefore = framesDrawn_;
     Step(dt);
     const bool changed = framesDrawn_ != drawnBefore || input;
     quietFramesLeft_ = changed ? kQuietFrames : std::max(0, quietFramesLeft_ - 1);
-    wait = SecondsUntilNextFrame();
+    const double wait = SecondsUntilNextFrame();
     slept_ = wait > 0;
+    plannedWait_ = wait;
     return wait;
 }
 

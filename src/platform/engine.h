@@ -195,6 +195,7 @@ private:
     double lastStep_ = -1;
     double wakeAtReal_ = 0;  // a WakeAfter deadline, 0 when none
     bool slept_ = false;
+    double plannedWait_ = 0;  // what the last frame said it could sleep
     int quietFramesLeft_ = 0;  // frames still run after the last change or input
     bool inputSinceStep_ = false;
     std::map<int, std::function<bool()>> keepAwake_;
