@@ -80,6 +80,31 @@ def drag_commands(window, box, seconds):
     return cmds + ["mouseup", "1"]
 
 
+def first_frame_ms(argv, env, runs=3):
+    """The fastest of a few launches: time from start to the first drawn frame."""
+    best = None
+    for _ in range(runs):
+        tmp = tempfile.mkdtemp(prefix="brenvik-window-bench-")
+        stats = os.path.join(tmp, "stats")
+        start = time.time()
+        proc = subprocess.Popen(argv + ["--stats", stats], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        first = 0
+        while time.time() - start < 20 and proc.poll() is None and not first:
+            first = read_stats(stats)[1]
+            time.sleep(0.002)
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+        subprocess.run(["rm", "-rf", tmp])
+        if first:
+            ms = first - start * 1000
+            best = ms if best is None else min(best, ms)
+    return best if best is not None else float("inf")
+
+
 def measure(name, argv, env, phase, box=None):
     tmp = tempfile.mkdtemp(prefix="brenvik-window-bench-")
     stats = os.path.join(tmp, "stats")
@@ -120,6 +145,8 @@ def measure(name, argv, env, phase, box=None):
         proc.wait(timeout=10)
     except subprocess.TimeoutExpired:
         proc.kill()
+    # Start-up varies with what else the machine does: the fastest of this and a few more.
+    result["first_frame_ms"] = min(result["first_frame_ms"], first_frame_ms(argv, env))
     log = [l for l in proc.stderr.read().splitlines() if "renderer" in l]
     result["renderer"] = "; ".join(l.replace("[info] ", "") for l in log) or "SDL default"
     subprocess.run(["rm", "-rf", tmp])
