@@ -54,6 +54,8 @@ TestServer::TestServer(Backend backend, const std::function<void(ServerSettings&
     s.threads = 16;
     s.accessLog = "access.log";
     s.cacheMilliseconds = 0;  // tests change content and read it back at once
+    // Only the puzzles a test puts in: a new settings file would also rotate the repository's.
+    s.dailyRotationDir.clear();
     if (backend == Backend::Postgres) {
         pgDatabase_ = CreatePostgresDatabase();
         s.database = pgDatabase_;

@@ -2,6 +2,8 @@
 // reported, the timeouts, and that callbacks run only in Poll, in completion order.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -42,10 +44,12 @@ protected:
     void SetUp() override {
         web.SetOffline(false);
         srv.server.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> guard(seen);  // handlers run on the server's pool
             lastHeaders = req.headers;
             res.set_content("hello", "text/plain");
         });
         srv.server.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> guard(seen);
             lastBody = req.body;
             lastHeaders = req.headers;
             res.set_content("ok", "text/plain");
@@ -59,6 +63,7 @@ protected:
             res.set_content("late", "text/plain");
         });
         srv.server.Get("/empty", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> guard(seen);
             lastHeaders = req.headers;
             res.set_content("", "text/plain");
         });
@@ -67,6 +72,7 @@ protected:
 
     HttpTestServer srv;
     WebRequests web;
+    std::mutex seen;
     httplib::Headers lastHeaders;
     std::string lastBody;
 };
