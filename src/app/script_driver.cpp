@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/button.h"
+#include "platform/selectable.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/web_requests.h"
@@ -116,8 +117,16 @@ Json ScriptDriver::State() const {
 
 namespace {
 
+// What a tap can press: buttons and switches (anything selectable that takes a click).
+std::vector<Selectable*> Tappables(Scene& scene) {
+    std::vector<Selectable*> out;
+    for (Selectable* s : scene.FindObjectsOfType<Selectable>())
+        if (dynamic_cast<IPointerClickHandler*>(s)) out.push_back(s);
+    return out;
+}
+
 // Moves the scroll list holding button so that its centre is inside the list's view.
-void ScrollIntoView(Button& button) {
+void ScrollIntoView(Selectable& button) {
     GameObject* parent = button.gameObject().parent();
     ScrollRect* scroll = parent ? parent->GetComponentInParent<ScrollRect>() : nullptr;
     if (!scroll || !scroll->content) return;
@@ -137,7 +146,7 @@ void ScrollIntoView(Button& button) {
 
 }  // namespace
 
-std::optional<std::string> ScriptDriver::ButtonUnreachable(Button& target) const {
+std::optional<std::string> ScriptDriver::ButtonUnreachable(Selectable& target) const {
     if (!target.isActiveAndEnabled()) return "button " + target.gameObject().name() + " is not active";
     if (!target.IsInteractable()) return "button " + target.gameObject().name() + " is not interactable";
     Vector2 centre = engine_.mapping().CanvasToScreen(
@@ -155,7 +164,7 @@ std::vector<std::string> ScriptDriver::ReachableButtons() const {
     Scene* scene = engine_.scene();
     if (!scene) return names;
     RunLayout(*scene);
-    for (Button* b : scene->FindObjectsOfType<Button>())
+    for (Selectable* b : Tappables(*scene))
         if (!ButtonUnreachable(*b)) names.push_back(b->gameObject().name());
     return names;
 }
@@ -163,8 +172,8 @@ std::vector<std::string> ScriptDriver::ReachableButtons() const {
 std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
     Scene* scene = engine_.scene();
     if (!scene) return "no scene loaded";
-    Button* target = nullptr;
-    for (Button* b : scene->FindObjectsOfType<Button>())
+    Selectable* target = nullptr;
+    for (Selectable* b : Tappables(*scene))
         if (b->isActiveAndEnabled() && NameMatches(b->gameObject(), name)) {
             target = b;
             break;

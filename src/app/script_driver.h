@@ -18,6 +18,7 @@
 namespace brenvik {
 
 class Button;
+class Selectable;
 class Engine;
 
 class ScriptDriver {
@@ -57,7 +58,7 @@ public:
     std::optional<std::string> TapButton(const std::string& name);
     // Why a press on the centre of button would not reach it now (not active, not
     // interactable, covered by something else); nullopt when it would.
-    std::optional<std::string> ButtonUnreachable(Button& button) const;
+    std::optional<std::string> ButtonUnreachable(Selectable& button) const;
     // Names of the buttons a tap would reach now, in scene order.
     std::vector<std::string> ReachableButtons() const;
 

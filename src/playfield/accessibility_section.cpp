@@ -31,8 +31,10 @@ class SwitchLook : public Component {
     }
 };
 
-Toggle& Row(GameObject& parent, const std::string& name, const std::string& label, float y, bool on,
-            std::function<void(bool)> changed) {
+}  // namespace
+
+Toggle& MakeSettingsSwitchRow(GameObject& parent, const std::string& name, const std::string& label, float y,
+                              bool on, std::function<void(bool)> changed) {
     GameObject& row = Ui::MakeRect(parent, name + "Row", {0.5f, 1}, {0, y}, {kSectionSize.x, 100});
     GameObject& caption = Ui::MakeRect(row, "Caption", {0, 0.5f}, {230, 0}, {440, 90});
     Ui::MakeText(caption, "Text", label, 44, Ui::kCardText, TextAnchor::MiddleLeft);
@@ -63,8 +65,6 @@ Toggle& Row(GameObject& parent, const std::string& name, const std::string& labe
     return toggle;
 }
 
-}  // namespace
-
 AccessibilitySection BuildAccessibilitySection(GameObject& parent) {
     AccessibilitySection s;
     GameObject& root = Ui::MakeRect(parent, "AccessibilitySection", {0.5f, 0.5f}, {0, 0}, kSectionSize);
@@ -80,11 +80,11 @@ AccessibilitySection BuildAccessibilitySection(GameObject& parent) {
             Accessibility::Set(o);
         };
     };
-    s.largeText = &Row(root, "LargeTextToggle", "Larger text", -140, now.largeText,
+    s.largeText = &MakeSettingsSwitchRow(root, "LargeTextToggle", "Larger text", -140, now.largeText,
                        update(&AccessibilityOptions::largeText));
-    s.reducedMotion = &Row(root, "ReducedMotionToggle", "Reduced motion", -250, now.reducedMotion,
+    s.reducedMotion = &MakeSettingsSwitchRow(root, "ReducedMotionToggle", "Reduced motion", -250, now.reducedMotion,
                            update(&AccessibilityOptions::reducedMotion));
-    s.highContrast = &Row(root, "HighContrastToggle", "High contrast", -360, now.highContrast,
+    s.highContrast = &MakeSettingsSwitchRow(root, "HighContrastToggle", "High contrast", -360, now.highContrast,
                           update(&AccessibilityOptions::highContrast));
     return s;
 }
