@@ -154,12 +154,19 @@ async function main() {
 
     const opened = Date.now();
     await page.goto(server.url);
-    // The first screen a player can play on.
+    // The home screen, then its play button by touch.
+    const home = await waitFor(page, 'the home screen', () => {
+      const s = window.brenvikState();
+      return s.screen === 'main' && s.layout && s.layout.buttons && s.layout.buttons.PlayButton ? s : null;
+    }, 60000);
+    console.log(`home screen after ${Date.now() - opened} ms (page load, on loopback)`);
+    await sleep(500);  // the screen's fade-in
+    await tapByTouch(page, home.layout.buttons.PlayButton);
     await waitFor(page, 'the first level', () => {
       const s = window.brenvikState();
-      return s.level && s.level.id && s.wheelPoints && s.wheelPoints.length > 0;
-    }, 60000);
-    console.log(`first screen after ${Date.now() - opened} ms (page load to a playable level, on loopback)`);
+      return s.screen === 'game' && s.level && s.level.id && s.wheelPoints && s.wheelPoints.length > 0;
+    }, 30000);
+    console.log(`first level after ${Date.now() - opened} ms (page load to a playable level, on loopback)`);
 
     // Nothing about the page scrolls or zooms: the canvas is the viewport.
     const layout = await page.evaluate(() => {
@@ -208,9 +215,9 @@ async function main() {
     }, 20000, JSON.stringify(first.next));
 
     await page.reload();
-    const back = await waitFor(page, 'the game after the reload', () => {
+    const back = await waitFor(page, 'the home screen after the reload', () => {
       const s = window.brenvikState();
-      return s.level && s.level.id ? s : null;
+      return s.screen === 'main' && s.playCaption ? s : null;
     }, 60000);
     for (const key of ['next', 'points', 'coins'])
       if (JSON.stringify(back[key]) !== JSON.stringify(done[key]))
