@@ -52,9 +52,11 @@ TEST(CredentialBlob, RefusesWhatDoesNotDecrypt) {
     };
     for (const auto& c : cases) {
         auto plain = DecryptBlob(c.blob, c.key);
-        // A wrong key can, rarely, leave valid padding; it never gives the plaintext back.
+        // A wrong key or a garbled last block can, once in about 256 tries (the IV is random),
+        // leave valid padding; neither ever gives the plaintext back.
         EXPECT_NE(plain, std::optional<std::string>("dp:20261224.json")) << c.why;
-        if (std::string(c.why) != "wrong key") {
+        const std::string why = c.why;
+        if (why != "wrong key" && why != "tampered last block") {
             EXPECT_FALSE(plain) << c.why;
         }
     }
