@@ -109,9 +109,10 @@ protected:
         g.Drain();
         ASSERT_TRUE(SignIn::isLoggedIn);
     }
-    test::OnlineGame g;
+    // Declared before the game so that they outlive its server's threads.
     FileServer files;
     std::vector<std::string> screens;
+    test::OnlineGame g;
 };
 
 TEST_F(SpecialPackTest, ATapWhileSignedOutSignsInAndOpensNothing) {

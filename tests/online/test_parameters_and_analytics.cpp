@@ -34,8 +34,8 @@ void ServeOutside(test::HttpTestServer& s) {
 }
 
 TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBothRewards) {
+    Recorder rec;  // outlives the game's server, whose threads may still be answering
     test::OnlineGame g;
-    Recorder rec;
     ServeOutside(g.server);
     g.server.server.Get("/api/getGameParameters", [&rec](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(rec.mutex);

@@ -31,10 +31,10 @@ void ServeAuthenticate(test::OnlineGame& g, ServerLog& log, const std::string& a
 }
 
 TEST(SignIn, IssuesOnePlayerIdKeptApartFromTheSaveAndSignsInWithIt) {
-    test::OnlineGame g;
-    ServerLog log;
-    ServeAuthenticate(g, log);
     std::string firstToken;
+    ServerLog log;  // outlives the game's server, whose threads may still be answering
+    test::OnlineGame g;
+    ServeAuthenticate(g, log);
     g.server.server.Get("/api/getProgress", [&log, &firstToken](const httplib::Request& req, httplib::Response& res) {
         if (++log.gets == 1) firstToken = req.get_header_value("token");
         res.set_content(R"({"res":true,"response":{"playerID":"x","coinCnt":0,"currLevelNum":0,"currLevel":"0"}})",
@@ -80,8 +80,8 @@ TEST(SignIn, AFailedGamesServiceSignInShowsThePanelAndSendsNothing) {
 }
 
 TEST(SignIn, AnAnswerWithoutTokenLeavesItEmptyAndStillDownloads) {
+    ServerLog log;  // outlives the game's server, whose threads may still be answering
     test::OnlineGame g;
-    ServerLog log;
     ServeAuthenticate(g, log, R"({"res":true})");
     g.server.server.Get("/api/getProgress", [&log](const httplib::Request&, httplib::Response& res) {
         ++log.gets;
@@ -97,8 +97,8 @@ TEST(SignIn, AnAnswerWithoutTokenLeavesItEmptyAndStillDownloads) {
 // A server that answers "10002" to every token: one renewal and one repeat per call, then the
 // call ends; local progress is untouched.
 TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
+    ServerLog log;  // outlives the game's server, whose threads may still be answering
     test::OnlineGame g;
-    ServerLog log;
     ServeAuthenticate(g, log);
     g.server.server.Post("/api/saveProgress", [&log](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(log.mutex);
