@@ -2,7 +2,10 @@
 // animation, told in words as well as colour, and read back by the next run.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
@@ -18,7 +21,10 @@ using namespace brenvik;
 namespace {
 
 struct AccessibilityFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "brenvik-access-test";
+    // One folder per process and test: ctest runs the tests of this fixture side by side.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("brenvik-access-test-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     AccessibilityFixture() {
         std::filesystem::remove_all(dir);
         AppPaths::SetDataDir(dir);
