@@ -1,5 +1,7 @@
 // The HTTP front: TLS when a certificate is set, the access log, limits and unknown paths.
 #include <gtest/gtest.h>
+
+#include <map>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -88,10 +90,14 @@ TEST(Front, AccessLogHasOneJsonLinePerRequestAndNoSecrets) {
     std::vector<Json> entries;
     while (std::getline(lines, line)) entries.push_back(Json::parse(line));
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[1]["path"], "/api/getProgress");
-    EXPECT_EQ(entries[1]["method"], "GET");
-    EXPECT_EQ(entries[1]["status"], 200);
-    EXPECT_EQ(entries[3]["status"], 404);
+    // Each line is written by the worker that answered, so neighbours may swap places.
+    std::map<std::string, Json> byPath;
+    for (const Json& e : entries) byPath[e["path"].get<std::string>()] = e;
+    ASSERT_EQ(byPath.size(), 4u);
+    EXPECT_EQ(byPath["/api/getProgress"]["method"], "GET");
+    EXPECT_EQ(byPath["/api/getProgress"]["status"], 200);
+    EXPECT_EQ(byPath["/api/saveProgress"]["method"], "POST");
+    EXPECT_EQ(byPath["/no/such/path"]["status"], 404);
     for (const char* key : {"t", "peer", "bytes", "us"}) EXPECT_TRUE(entries[0].contains(key)) << key;
 }
 
