@@ -39,10 +39,10 @@ bool LevelMaker::Themed(const std::string& w, const std::set<std::string>& theme
     return theme.count(w) > 0 || theme.count(rules.BaseWordOf(w)) > 0;
 }
 
-bool LevelMaker::Eligible(const std::string& w, const LevelSpec& spec) const {
-    if (spec.avoid && spec.avoid->count(w)) return false;
+bool LevelMaker::Eligible(const std::string& w, const LevelRecipe& recipe) const {
+    if (recipe.avoid && recipe.avoid->count(w)) return false;
     if (Common(w)) return true;
-    if (!spec.theme || !Themed(w, *spec.theme)) return false;
+    if (!recipe.theme || !Themed(w, *recipe.theme)) return false;
     auto t = tiers.find(w);
     if (t == tiers.end() || t->second > kThemeTier) return false;
     if (rules.barred.count(w) || rules.blocked.count(w) || !rules.InDictionary(w)) return false;
@@ -94,18 +94,18 @@ std::map<std::string, int> LevelMaker::SwapUses(std::map<std::string, int> count
 }
 
 std::vector<std::string> LevelMaker::SubWords(const std::string& letters,
-                                              const LevelSpec& spec) const {
+                                              const LevelRecipe& recipe) const {
     std::vector<std::string> out;
     for (std::string_view w : rules.SpellableWords(letters))
-        if (Eligible(std::string(w), spec)) out.push_back(std::string(w));
+        if (Eligible(std::string(w), recipe)) out.push_back(std::string(w));
     return out;
 }
 
-std::vector<std::string> LevelMaker::Wheels(int letters, const LevelSpec& spec) {
+std::vector<std::string> LevelMaker::Wheels(int letters, const LevelRecipe& recipe) {
     std::vector<std::pair<double, std::string>> order;
     for (const auto& [w, tier] : tiers) {
         if (static_cast<int>(w.size()) != letters || WheelUsed(w)) continue;
-        if (spec.avoid && spec.avoid->count(w)) continue;
+        if (recipe.avoid && recipe.avoid->count(w)) continue;
         bool common = Common(w);
         if (!common && !SpareWheel(w)) continue;
         // Inflected forms ("walked") and rarer words make weaker wheels: they come later.
@@ -113,14 +113,14 @@ std::vector<std::string> LevelMaker::Wheels(int letters, const LevelSpec& spec) 
         if (rules.BaseWordOf(w) != w) score -= 1.0;
         if (!spoken.empty() && spoken.count(w) && spoken.at(w) < kWheelFloor) score -= 0.7;
         if (!common) score -= 3.0;
-        if (spec.theme) {
+        if (recipe.theme) {
             std::set<std::string> themedBases;
-            for (const auto& s : SubWords(w, spec))
-                if (Themed(s, *spec.theme)) themedBases.insert(rules.BaseWordOf(s));
-            int need = (spec.minWords + 1) / 2;
+            for (const auto& s : SubWords(w, recipe))
+                if (Themed(s, *recipe.theme)) themedBases.insert(rules.BaseWordOf(s));
+            int need = (recipe.minWords + 1) / 2;
             if (static_cast<int>(themedBases.size()) < need) continue;
             score = 0.8 * static_cast<double>(themedBases.size()) + 0.3 * score +
-                    (Themed(w, *spec.theme) ? 2.0 : 0.0);
+                    (Themed(w, *recipe.theme) ? 2.0 : 0.0);
         }
         order.emplace_back(-score, w);
     }
@@ -132,13 +132,13 @@ std::vector<std::string> LevelMaker::Wheels(int letters, const LevelSpec& spec) 
 
 std::vector<LevelMaker::Candidate> LevelMaker::Rank(const std::string& base,
                                                     const std::vector<std::string>& subs,
-                                                    const LevelSpec& spec) {
+                                                    const LevelRecipe& recipe) {
     std::vector<Candidate> out;
     for (const auto& w : subs) {
         if (w == base || uses_[w] >= maxReuse) continue;
         double s = Frequency(w) + 0.6 * static_cast<double>(w.size()) - 0.35 * uses_[w] +
                    Noise(1.5);
-        if (spec.theme && Themed(w, *spec.theme)) s += 4.0;
+        if (recipe.theme && Themed(w, *recipe.theme)) s += 4.0;
         out.push_back({w, s});
     }
     std::sort(out.begin(), out.end(),
@@ -183,58 +183,58 @@ const PlacedWord* TopLeftWord(const std::vector<PlacedWord>& placed) {
 
 }  // namespace
 
-std::string LevelMaker::Make(const LevelSpec& spec, const std::string& base) {
+std::string LevelMaker::Make(const LevelRecipe& recipe, const std::string& base) {
     if (uses_[base] >= maxReuse || WheelUsed(base)) return {};
-    std::vector<std::string> subs = SubWords(base, spec);
-    auto themed = [&](const std::string& w) { return spec.theme && Themed(w, *spec.theme); };
+    std::vector<std::string> subs = SubWords(base, recipe);
+    auto themed = [&](const std::string& w) { return recipe.theme && Themed(w, *recipe.theme); };
     std::vector<std::string> best;
     CrosswordLayout bestLayout(kMaxGridSide);
     int bestArea = 1 << 30;
-    for (int attempt = 0; attempt < (spec.isList ? 1 : 10); ++attempt) {
-        std::vector<Candidate> ranked = Rank(base, subs, spec);
+    for (int attempt = 0; attempt < (recipe.isList ? 1 : 10); ++attempt) {
+        std::vector<Candidate> ranked = Rank(base, subs, recipe);
         std::vector<std::string> chosen{base};
         int themedCount = themed(base) ? 1 : 0;
         CrosswordLayout layout(kMaxGridSide);
         layout.Start(base);
         for (const auto& c : ranked) {
-            if (static_cast<int>(chosen.size()) >= spec.maxWords) break;
+            if (static_cast<int>(chosen.size()) >= recipe.maxWords) break;
             if (Conflicts(chosen, c.word)) continue;
             bool isThemed = themed(c.word);
             // A themed level keeps at least half of its targets in the theme.
-            if (spec.theme && !isThemed &&
+            if (recipe.theme && !isThemed &&
                 2 * themedCount < static_cast<int>(chosen.size()) + 1)
                 continue;
-            if (!spec.isList && !layout.Add(c.word, rng)) continue;
+            if (!recipe.isList && !layout.Add(c.word, rng)) continue;
             chosen.push_back(c.word);
             themedCount += isThemed ? 1 : 0;
         }
-        if (static_cast<int>(chosen.size()) < spec.minWords) continue;
-        if (spec.theme) {
+        if (static_cast<int>(chosen.size()) < recipe.minWords) continue;
+        if (recipe.theme) {
             if (2 * themedCount < static_cast<int>(chosen.size())) continue;
-            if (!spec.isList) {
+            if (!recipe.isList) {
                 CrosswordLayout shifted = layout;
                 shifted.Normalise();
                 const PlacedWord* shown = TopLeftWord(shifted.Words());
                 if (!shown || !themed(shown->word)) continue;
             }
         }
-        int area = spec.isList ? 0 : layout.Area();
+        int area = recipe.isList ? 0 : layout.Area();
         if (chosen.size() > best.size() || (chosen.size() == best.size() && area < bestArea)) {
             best = chosen;
             bestArea = area;
             bestLayout = layout;
         }
     }
-    if (static_cast<int>(best.size()) < spec.minWords) return {};
+    if (static_cast<int>(best.size()) < recipe.minWords) return {};
     std::string setKey = SetKey(best);
     if (targetSets_.count(setKey)) return {};
 
     Json level = Json::object();
-    level["id"] = spec.id;
-    level["type"] = spec.isList ? 1 : 0;
+    level["id"] = recipe.id;
+    level["type"] = recipe.isList ? 1 : 0;
     level["letters"] = Shuffled(base, best);
     Json words = Json::array();
-    if (spec.isList) {
+    if (recipe.isList) {
         size_t coinWord = rng() % best.size();
         for (size_t i = 0; i < best.size(); ++i)
             words.push_back({{"word", best[i]}, {"awardCoins", i == coinWord}});
@@ -253,7 +253,7 @@ std::string LevelMaker::Make(const LevelSpec& spec, const std::string& base) {
             }
         Shuffle(free);
         std::map<size_t, std::vector<int>> coins;
-        for (int k = 0; k < spec.coinCells && k < static_cast<int>(free.size()); ++k)
+        for (int k = 0; k < recipe.coinCells && k < static_cast<int>(free.size()); ++k)
             coins[free[k].first].push_back(free[k].second);
         for (size_t wi = 0; wi < placed.size(); ++wi) {
             std::vector<int> ci = coins[wi];
@@ -268,9 +268,9 @@ std::string LevelMaker::Make(const LevelSpec& spec, const std::string& base) {
     }
     level["words"] = words;
     // One line per word keeps the files small and still easy to read in a diff.
-    std::string text = "{\"id\":" + Json(spec.id).dump() + ",\"type\":" + level["type"].dump() +
+    std::string text = "{\"id\":" + Json(recipe.id).dump() + ",\"type\":" + level["type"].dump() +
                        ",\"letters\":" + level["letters"].dump();
-    if (!spec.isList)
+    if (!recipe.isList)
         text += ",\"rowCount\":" + level["rowCount"].dump() + ",\"colCount\":" +
                 level["colCount"].dump();
     text += ",\"words\":[";
@@ -278,7 +278,7 @@ std::string LevelMaker::Make(const LevelSpec& spec, const std::string& base) {
     text += "\n]}\n";
     auto faults = CheckLevel(text, rules);
     if (!faults.empty()) {
-        std::cerr << "generated level " << spec.id << " fails: " << FaultName(faults[0].kind)
+        std::cerr << "generated level " << recipe.id << " fails: " << FaultName(faults[0].kind)
                   << ": " << faults[0].message << "\n";
         return {};
     }

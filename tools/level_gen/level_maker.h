@@ -14,7 +14,7 @@
 
 namespace brenvik {
 
-struct LevelSpec {
+struct LevelRecipe {
     std::string id;
     bool isList = false;
     int minWords = 3, maxWords = 5;
@@ -36,10 +36,10 @@ public:
 
     // Wheel words of a length in order of preference (frequent first, with some spread);
     // themed: only wheels that spell enough theme words, most theme words first.
-    std::vector<std::string> Wheels(int letters, const LevelSpec& spec);
+    std::vector<std::string> Wheels(int letters, const LevelRecipe& recipe);
     // The level's JSON text, or empty when this wheel gives no level that keeps the rules.
     // On success the level counts as used (its wheel, targets and target set).
-    std::string Make(const LevelSpec& spec, const std::string& base);
+    std::string Make(const LevelRecipe& recipe, const std::string& base);
     // Counts a level that already exists (kept from an earlier run) as used; false with a
     // message when it does not pass the checker.
     bool Keep(const std::string& text, std::string* error);
@@ -59,12 +59,12 @@ private:
         std::string word;
         double score;
     };
-    bool Eligible(const std::string& w, const LevelSpec& spec) const;
+    bool Eligible(const std::string& w, const LevelRecipe& recipe) const;
     // A wheel word a little rarer than the targets, used once the common ones are spent.
     bool SpareWheel(const std::string& w) const;
-    std::vector<std::string> SubWords(const std::string& letters, const LevelSpec& spec) const;
+    std::vector<std::string> SubWords(const std::string& letters, const LevelRecipe& recipe) const;
     std::vector<Candidate> Rank(const std::string& base, const std::vector<std::string>& subs,
-                                const LevelSpec& spec);
+                                const LevelRecipe& recipe);
     bool Conflicts(const std::vector<std::string>& chosen, const std::string& w) const;
     std::string Shuffled(const std::string& base, const std::vector<std::string>& targets);
     double Noise(double scale) { return scale * static_cast<double>(rng() % 1000) / 1000.0; }

@@ -77,10 +77,10 @@ struct Run {
     Progress* progress = nullptr;
 
     // The next level from the wheel list; empty when the list runs out.
-    std::string Next(const LevelSpec& spec, const std::vector<std::string>& wheels, size_t& next) {
+    std::string Next(const LevelRecipe& recipe, const std::vector<std::string>& wheels, size_t& next) {
         std::string text;
-        while (text.empty() && next < wheels.size()) text = maker.Make(spec, wheels[next++]);
-        if (!text.empty()) progress->Update(++made, spec.id);
+        while (text.empty() && next < wheels.size()) text = maker.Make(recipe, wheels[next++]);
+        if (!text.empty()) progress->Update(++made, recipe.id);
         return text;
     }
 };
@@ -115,13 +115,13 @@ int MakeCatalogue(Run& run, const Json& plan, bool keptOnly, std::string& error)
         Json cats = Json::array();
         for (const Json& cat : JsonReader::Arr(pack, "categories")) {
             std::string cslug = JsonReader::Str(cat, "slug");
-            LevelSpec spec;
-            spec.isList = JsonReader::Int(cat, "type") == 1;
-            std::tie(spec.minWords, spec.maxWords) = WordRange(cat, 3, 5);
+            LevelRecipe recipe;
+            recipe.isList = JsonReader::Int(cat, "type") == 1;
+            std::tie(recipe.minWords, recipe.maxWords) = WordRange(cat, 3, 5);
             int letters = static_cast<int>(JsonReader::Int(cat, "letters"));
             int count = static_cast<int>(JsonReader::Int(cat, "levels"));
             std::vector<std::string> wheels;
-            if (!keep && !keptOnly) wheels = run.maker.Wheels(letters, spec);
+            if (!keep && !keptOnly) wheels = run.maker.Wheels(letters, recipe);
             size_t next = 0;
             Json files = Json::array();
             for (int li = 0; li < count; ++li) {
@@ -135,11 +135,11 @@ int MakeCatalogue(Run& run, const Json& plan, bool keptOnly, std::string& error)
                         return 1;
                     }
                 } else if (!keep && !keptOnly) {
-                    spec.id = pslug + "-" + cslug + "-" + num;
-                    spec.coinCells = 1 + (letters >= 5 ? 1 : 0) + (li % 4 == 3 ? 1 : 0);
-                    std::string text = run.Next(spec, wheels, next);
+                    recipe.id = pslug + "-" + cslug + "-" + num;
+                    recipe.coinCells = 1 + (letters >= 5 ? 1 : 0) + (li % 4 == 3 ? 1 : 0);
+                    std::string text = run.Next(recipe, wheels, next);
                     if (text.empty()) {
-                        error = "ran out of wheels for " + spec.id;
+                        error = "ran out of wheels for " + recipe.id;
                         return 1;
                     }
                     if (!WriteText(run.out / rel, text)) {
@@ -188,20 +188,20 @@ int MakeThemedPacks(Run& run, const Json& plan, const WordNet& wordNet, std::str
         RemoveLevelFiles(dir);
         int n = 0;
         for (const Json& part : JsonReader::Arr(pack, "levels")) {
-            LevelSpec spec;
-            spec.theme = &theme;
-            spec.avoid = &avoid;
-            std::tie(spec.minWords, spec.maxWords) = WordRange(part, 4, 6);
+            LevelRecipe recipe;
+            recipe.theme = &theme;
+            recipe.avoid = &avoid;
+            std::tie(recipe.minWords, recipe.maxWords) = WordRange(part, 4, 6);
             int letters = static_cast<int>(JsonReader::Int(part, "letters"));
-            std::vector<std::string> wheels = run.maker.Wheels(letters, spec);
+            std::vector<std::string> wheels = run.maker.Wheels(letters, recipe);
             size_t next = 0;
             for (int k = 0; k < JsonReader::Int(part, "count"); ++k) {
                 std::string num = Number(++n, 2);
-                spec.id = folder + "-" + num;
-                spec.coinCells = 2;
-                std::string text = run.Next(spec, wheels, next);
+                recipe.id = folder + "-" + num;
+                recipe.coinCells = 2;
+                std::string text = run.Next(recipe, wheels, next);
                 if (text.empty()) {
-                    error = "ran out of themed wheels for " + spec.id;
+                    error = "ran out of themed wheels for " + recipe.id;
                     return 1;
                 }
                 if (!WriteText(dir / (num + ".json"), text)) {
@@ -243,7 +243,7 @@ int MakeDaily(Run& run, const Json& plan, std::string& error) {
     fs::path dir = run.out / "daily";
     RemoveLevelFiles(dir);
     struct Size {
-        LevelSpec spec;
+        LevelRecipe recipe;
         int letters;
         std::vector<std::string> wheels;
         size_t next = 0;
@@ -251,19 +251,19 @@ int MakeDaily(Run& run, const Json& plan, std::string& error) {
     std::vector<Size> kinds;
     for (const Json& s : sizes) {
         Size k;
-        std::tie(k.spec.minWords, k.spec.maxWords) = WordRange(s, 5, 7);
+        std::tie(k.recipe.minWords, k.recipe.maxWords) = WordRange(s, 5, 7);
         k.letters = static_cast<int>(JsonReader::Int(s, "letters"));
-        k.spec.coinCells = 2;
-        k.wheels = run.maker.Wheels(k.letters, k.spec);
+        k.recipe.coinCells = 2;
+        k.wheels = run.maker.Wheels(k.letters, k.recipe);
         kinds.push_back(std::move(k));
     }
     for (int day = 1; day <= count; ++day) {
         Size& k = kinds[static_cast<size_t>(day - 1) % kinds.size()];  // the sizes take turns
         std::string num = Number(day, 3);
-        k.spec.id = "daily-" + num;
-        std::string text = run.Next(k.spec, k.wheels, k.next);
+        k.recipe.id = "daily-" + num;
+        std::string text = run.Next(k.recipe, k.wheels, k.next);
         if (text.empty()) {
-            error = "ran out of wheels for " + k.spec.id;
+            error = "ran out of wheels for " + k.recipe.id;
             return 1;
         }
         if (!WriteText(dir / (num + ".json"), text)) {
