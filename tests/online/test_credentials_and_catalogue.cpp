@@ -24,7 +24,12 @@ TEST(Credential, FreshIvEachTimeAndTheExactBlobForm) {
     EXPECT_EQ(a[64], '.');
     EXPECT_EQ(a.find_first_not_of("0123456789ABCDEF."), std::string::npos) << "upper-case hexadecimal";
 
-    EXPECT_THROW(Helper::ReadCredential(a, "another key of thirty-two chars!"), CryptoError);
+    // A wrong key almost always leaves bad padding, but about one blob in 256 decrypts to noise
+    // with valid padding: what matters is that the plaintext never comes back.
+    try {
+        EXPECT_NE(Helper::ReadCredential(a, "another key of thirty-two chars!"), "dp:20261224.json");
+    } catch (const CryptoError&) {
+    }
     EXPECT_THROW(Helper::ReadCredential("nodot", kKey), CryptoError);
     EXPECT_THROW(Helper::hexToByte("ABC"), CryptoError);
     EXPECT_EQ(Helper::hexToByte("00ff10"), (Bytes{0x00, 0xff, 0x10}));

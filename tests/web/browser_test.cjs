@@ -108,6 +108,21 @@ async function spellByTouch(page, word) {
   await page.touchscreen.touchEnd();
 }
 
+// Waits until no word is being spelt and the wheel stands still: the game screen slides in
+// after the play button, and a touch aimed at a letter mid-slide misses it on a slow machine.
+async function wheelAtRest(page, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  for (;;) {
+    const s = await state(page);
+    const now = s.selected === '' ? JSON.stringify(s.wheelPoints) : null;
+    if (now !== null && now === last) return;
+    if (Date.now() > end) throw new Error('timed out waiting for the wheel at rest; state: ' + JSON.stringify(s));
+    last = now;
+    await sleep(150);
+  }
+}
+
 // Taps the middle of a rectangle [x, y, width, height] of the game's screen pixels.
 async function tapByTouch(page, rect) {
   const p = await page.evaluate(([x, y, w, h]) => {
@@ -180,7 +195,7 @@ async function main() {
     const words = first.level.words;
     let frames = null;
     for (const [i, word] of words.entries()) {
-      await waitFor(page, 'the wheel at rest', () => window.brenvikState().selected === '');
+      await wheelAtRest(page);
       if (i === 0) await page.evaluate(() => window.brenvikFrameStats(true));
       await spellByTouch(page, word);
       if (i === 0) {
