@@ -47,13 +47,14 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt && xargs rm -f < $(BUILD)/install_manifest.txt || true
 
 # The browser build: libraries from Debian's sources (cached under ~/.cache/brenvik-web), the
-# dictionary from the desktop build, then emscripten. Debian's emcc needs Debian's node modules.
+# dictionary and the page-sized pictures from the desktop build, then emscripten. Debian's emcc
+# needs Debian's node modules.
 web: export NODE_PATH := /usr/share/nodejs
 web: configure
 	@bash scripts/install-deps --web
 	@test tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json || \
 	  npm ci --prefix tests/web --no-audit --no-fund
-	cmake --build $(BUILD) -j $(JOBS) --target brenvik_dictionary_files
+	cmake --build $(BUILD) -j $(JOBS) --target brenvik_dictionary_files brenvik_web_picture_files
 	@mkdir -p $(WEB) && prefix="$$(bash scripts/build-web-deps)" && \
 	  emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DBRENVIK_TESTS=OFF -DBRENVIK_BENCH=OFF \
 	    -DBRENVIK_WEB_PREFIX="$$prefix" -DBRENVIK_NATIVE_ASSETS="$(abspath $(BUILD))/assets" > $(WEB)/configure.log || \

@@ -15,6 +15,8 @@ const zlib = require('zlib');
 const {spawn} = require('child_process');
 
 const SKIP = 77;
+// The whole download a phone makes for the page, as the server sends it.
+const BUDGET_MB = 15;
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
 
 function args() {
@@ -148,10 +150,13 @@ async function main() {
   const artefacts = path.resolve(a.artefacts || '.');
   fs.mkdirSync(artefacts, {recursive: true});
 
+  // What a phone downloads is a limit of the build (unlike a speed, it does not depend on the
+  // machine), so going over it fails the test.
   const size = downloadSize(web);
-  console.log(`download: ${(size.raw / 1048576).toFixed(2)} MB, ${(size.packed / 1048576).toFixed(2)} MB compressed`);
-  // A size target, shown rather than tested (like the speed figures).
-  if (size.packed > 15 * 1048576) console.log('note: the download is over its 15 MB compressed budget');
+  console.log(`download: ${(size.raw / 1048576).toFixed(2)} MB, ${(size.packed / 1048576).toFixed(2)} MB compressed` +
+              ` (budget ${BUDGET_MB} MB compressed)`);
+  if (size.packed > BUDGET_MB * 1048576)
+    throw new Error(`the download is ${(size.packed / 1048576).toFixed(2)} MB compressed, over its ${BUDGET_MB} MB budget`);
 
   if (!a.server || !fs.existsSync(a.server)) throw new Error(`no brenvik-server at ${a.server}`);
   const server = await gameServer(a.server, web);
@@ -165,7 +170,11 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport(PHONE);
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-    page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) problems.push('console: ' + m.text()); });
+    page.on('console', (m) => {
+      if (m.type() === 'error' && !/favicon/.test(m.text())) problems.push('console: ' + m.text());
+      // The page's pictures are other files than the desktop's: each must still be read.
+      if (/cannot (read|decode) image/.test(m.text())) problems.push('console: ' + m.text());
+    });
 
     const opened = Date.now();
     await page.goto(server.url);

@@ -1,0 +1,156 @@
+// brenvik_web_pictures: the page-sized copy of the game's pictures for the browser build.
+//
+//   brenvik_web_pictures --in assets/images --out DIR [--width N] [--quality Q]
+//
+// The desktop pictures are painted at the reference canvas's 1080x1920 with an ordered dither,
+// which deflate barely packs; a phone's browser shows them on a canvas of about 400 CSS pixels.
+// Each picture wider than N (default 720: a phone's width at twice its CSS density) is scaled
+// down to N, keeping its shape, with a filter that averages the dither away. Opaque pictures
+// are then written as JPEG of quality Q (default 80), which keeps smooth gradients small;
+// pictures with transparent parts stay PNG. Every copy keeps its file's name: the game asks for
+// "images/NAME.png" in both builds, and its picture loader tells the formats apart by their
+// content, not their names. A copy newer than its source is left as it is.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    fs::path in, out;
+    int width = 720;
+    int quality = 80;
+};
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string k = argv[i], v = argv[i + 1];
+        if (k == "--in") o.in = v;
+        else if (k == "--out") o.out = v;
+        else if (k == "--width") o.width = std::atoi(v.c_str());
+        else if (k == "--quality") o.quality = std::atoi(v.c_str());
+        else return false;
+    }
+    if (argc % 2 == 0) return false;
+    return !o.in.empty() && !o.out.empty() && o.width > 0 && o.quality > 0 && o.quality <= 100;
+}
+
+bool HasTransparency(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) return true;
+    }
+    return false;
+}
+
+// Each output pixel is the mean of the source pixels it covers (partly covered ones weighted),
+// so a dither pattern turns back into the colour it stood for.
+SDL_Surface* AreaScale(const SDL_Surface* src, int w, int h) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!dst) return nullptr;
+    const double fx = static_cast<double>(src->w) / w, fy = static_cast<double>(src->h) / h;
+    for (int y = 0; y < h; ++y) {
+        const double y0 = y * fy, y1 = (y + 1) * fy;
+        for (int x = 0; x < w; ++x) {
+            const double x0 = x * fx, x1 = (x + 1) * fx;
+            double sum[4] = {0, 0, 0, 0}, total = 0;
+            for (int sy = static_cast<int>(y0); sy < std::min<double>(y1, src->h); ++sy) {
+                const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+                const auto* row = static_cast<const Uint8*>(src->pixels) + static_cast<size_t>(sy) * src->pitch;
+                for (int sx = static_cast<int>(x0); sx < std::min<double>(x1, src->w); ++sx) {
+                    const double wgt = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+                    const Uint8* p = row + sx * 4;
+                    // Colours weighted by their alpha, so transparent pixels lend no colour.
+                    const double a = p[3] / 255.0;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * a * wgt;
+                    sum[3] += a * wgt;
+                    total += wgt;
+                }
+            }
+            Uint8* q = static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch + x * 4;
+            for (int c = 0; c < 3; ++c)
+                q[c] = static_cast<Uint8>(sum[3] > 0 ? std::clamp(sum[c] / sum[3] + 0.5, 0.0, 255.0) : 0);
+            q[3] = static_cast<Uint8>(total > 0 ? std::clamp(255.0 * sum[3] / total + 0.5, 0.0, 255.0) : 0);
+        }
+    }
+    return dst;
+}
+
+bool Convert(const fs::path& from, const fs::path& to, const Options& o) {
+    SDL_Surface* loaded = IMG_Load(from.string().c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "brenvik_web_pictures: cannot read %s: %s\n", from.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    SDL_Surface* out = rgba;
+    if (rgba->w > o.width) {
+        const int h = std::max(1, static_cast<int>(static_cast<long long>(rgba->h) * o.width / rgba->w));
+        out = AreaScale(rgba, o.width, h);
+        SDL_FreeSurface(rgba);
+        if (!out) return false;
+    }
+    const fs::path temp = fs::path(to.string() + ".part");
+    const bool ok = HasTransparency(out) ? IMG_SavePNG(out, temp.c_str()) == 0
+                                         : IMG_SaveJPG(out, temp.c_str(), o.quality) == 0;
+    SDL_FreeSurface(out);
+    std::error_code ec;
+    if (ok) fs::rename(temp, to, ec);
+    if (!ok || ec) {
+        std::fprintf(stderr, "brenvik_web_pictures: cannot write %s: %s\n", to.c_str(),
+                     ok ? ec.message().c_str() : IMG_GetError());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseArgs(argc, argv, o)) {
+        std::fprintf(stderr, "usage: brenvik_web_pictures --in DIR --out DIR [--width N] [--quality 1-100]\n");
+        return 2;
+    }
+    std::error_code ec;
+    fs::create_directories(o.out, ec);
+    if (ec) {
+        std::fprintf(stderr, "brenvik_web_pictures: cannot make %s: %s\n", o.out.c_str(), ec.message().c_str());
+        return 1;
+    }
+    std::vector<fs::path> sources;
+    for (const auto& e : fs::directory_iterator(o.in, ec))
+        if (e.is_regular_file() && e.path().extension() == ".png") sources.push_back(e.path());
+    if (ec || sources.empty()) {
+        std::fprintf(stderr, "brenvik_web_pictures: no pictures in %s\n", o.in.c_str());
+        return 1;
+    }
+    std::sort(sources.begin(), sources.end());
+    // Copies whose source went away would be packed for nothing.
+    for (const auto& e : fs::directory_iterator(o.out, ec))
+        if (!fs::exists(o.in / e.path().filename())) fs::remove(e.path(), ec);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    int made = 0, failed = 0;
+    for (const auto& from : sources) {
+        const fs::path to = o.out / from.filename();
+        if (fs::exists(to) && fs::last_write_time(to) >= fs::last_write_time(from)) continue;
+        if (Convert(from, to, o)) ++made;
+        else ++failed;
+    }
+    IMG_Quit();
+    std::fprintf(stderr, "brenvik_web_pictures: %d made, %zu up to date, %d failed\n", made,
+                 sources.size() - made - failed, failed);
+    return failed ? 1 : 0;
+}
