@@ -14,6 +14,8 @@ public:
     Progress(std::string what, long total, std::FILE* out = stderr);
     ~Progress();  // ends the line if Done was not called
 
+    // For runs whose size is known only once they start.
+    void SetTotal(long total) { total_ = total; }
     // Sets the count reached and what is being worked on now.
     void Update(long done, const std::string& detail = {});
     // Ends the run with a closing line ("levels 6000/6000 done in 42.1 s").

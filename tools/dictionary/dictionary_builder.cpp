@@ -218,7 +218,8 @@ bool DictionaryBuilder::InflectionMeaning(const std::string& form, std::string& 
     return false;
 }
 
-std::map<std::string, std::string> DictionaryBuilder::Build(DictionaryStats* stats) const {
+std::map<std::string, std::string> DictionaryBuilder::Build(DictionaryStats* stats,
+                                                            Progress* progress) const {
     DictionaryStats local;
     DictionaryStats& st = stats ? *stats : local;
     std::set<std::string> words;
@@ -227,7 +228,10 @@ std::map<std::string, std::string> DictionaryBuilder::Build(DictionaryStats* sta
     for (const auto& [w, m] : in_.overrides) words.insert(w);
 
     std::map<std::string, std::string> out;
+    if (progress) progress->SetTotal(static_cast<long>(words.size()));
+    long judged = 0;
     for (const std::string& w : words) {
+        if (progress) progress->Update(++judged, w);
         if (w.size() < kMinWordLength || w.size() > kMaxWordLength || !IsLowerAlpha(w)) continue;
         if (in_.blocked.count(w)) {
             ++st.droppedBlocked;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "content/progress.h"
 #include "dictionary/wordnet.h"
 
 namespace brenvik {
@@ -41,7 +42,9 @@ public:
         : wn_(wordNet), in_(inputs) {}
 
     // word -> meaning, every word 2..12 letters a-z, every meaning non-empty ASCII.
-    std::map<std::string, std::string> Build(DictionaryStats* stats = nullptr) const;
+    // progress, when given, counts the candidate words as they are judged.
+    std::map<std::string, std::string> Build(DictionaryStats* stats = nullptr,
+                                             Progress* progress = nullptr) const;
 
 private:
     enum class LemmaVerdict { Meaning, Offensive, None };

@@ -68,10 +68,14 @@ int main(int argc, char** argv) {
     if (wordnetDir.empty() || scowlDir.empty() || srcDir.empty() || outDir.empty())
         return Fail("usage: --wordnet DIR --scowl DIR --src DIR --out DIR [--notice N=F] [--report]");
 
+    // What it is doing goes to standard error, the report (if asked for) to standard output.
+    auto step = [](const std::string& what) { std::fprintf(stderr, "brenvik_dictionary: %s\n", what.c_str()); };
     std::string error;
     WordNet wn;
+    step("reading WordNet from " + wordnetDir.string());
     if (!wn.Load(wordnetDir, &error)) return Fail(error);
     DictionaryInputs in;
+    step("reading SCOWL from " + scowlDir.string());
     if (!ReadScowl(scowlDir, 70, in.scowl, &error)) return Fail(error);
     if (!ReadMeaningFile(srcDir / "function-words.txt", in.functionWords, &error) ||
         !ReadMeaningFile(srcDir / "overrides.txt", in.overrides, &error) ||
@@ -80,8 +84,11 @@ int main(int argc, char** argv) {
         return Fail(error);
 
     DictionaryStats stats;
-    std::map<std::string, std::string> dict = DictionaryBuilder(wn, in).Build(&stats);
+    Progress progress("words", 0);
+    std::map<std::string, std::string> dict = DictionaryBuilder(wn, in).Build(&stats, &progress);
+    progress.Done(std::to_string(dict.size()) + " entries");
 
+    step("writing " + outDir.string());
     std::error_code ec;
     fs::create_directories(outDir, ec);
     std::map<char, std::string> files;
