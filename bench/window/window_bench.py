@@ -59,12 +59,22 @@ def read_stats(path):
         return 0, 0
 
 
-def wheel_box(build, env):
-    """The wheel's screen box in a 540x960 window, from the headless driver."""
-    out = subprocess.run([f"{build}/brenvik", "--headless", "--size", "540x960", "--script", "-"],
-                         input="tick 1.5\nstate\n", capture_output=True, text=True, env=env,
-                         timeout=60).stdout
-    return json.loads(out.strip().splitlines()[-1])["layout"]["wheel"]
+def play_layout(build, env, data):
+    """The home screen's play button and the first level's wheel box in a 540x960 window, from
+    the headless driver: the game opens on the home screen, the benchmark plays from there.
+    The run also types the first letter, which ends the first level's tutorial (a hand that
+    moves for as long as it shows), so the idle phase measures a game at rest."""
+    script = "tick 1.5\nstate\ntap PlayButton\ntick 1.5\nstate\n"
+    out = subprocess.run([f"{build}/brenvik", "--headless", "--size", "540x960", "--data-dir",
+                          data, "--script", "-"], input=script, capture_output=True, text=True,
+                         env=env, timeout=60).stdout
+    home, level = (json.loads(l) for l in out.strip().splitlines()[-2:])
+    first = level["level"]["words"][0][0]
+    subprocess.run([f"{build}/brenvik", "--headless", "--size", "540x960", "--data-dir", data,
+                    "--script", "-"], input=f"tick 1.5\ntap PlayButton\ntick 1.5\nkey {first}\n"
+                   "key escape\ntick 1\nquit\n", capture_output=True, text=True, env=env,
+                   timeout=60, check=True)
+    return home["layout"]["buttons"]["PlayButton"], level["layout"]["wheel"]
 
 
 def drag_commands(window, box, seconds):
@@ -105,7 +115,13 @@ def first_frame_ms(argv, env, runs=3):
     return best if best is not None else float("inf")
 
 
-def measure(name, argv, env, phase, box=None):
+def click(window, rect, env):
+    x, y, w, h = rect
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(int(x + w / 2)),
+                    str(int(y + h / 2)), "click", "1"], env=env, check=True)
+
+
+def measure(name, argv, env, phase, box=None, play=None):
     tmp = tempfile.mkdtemp(prefix="brenvik-window-bench-")
     stats = os.path.join(tmp, "stats")
     start = time.time()
@@ -121,16 +137,20 @@ def measure(name, argv, env, phase, box=None):
         proc.kill()
         raise RuntimeError(f"{name}: no frame drawn ({proc.stderr.read().strip()})")
     result = {"name": name, "first_frame_ms": first - start * 1000}
-    time.sleep(3)  # the launch screen hands over to the game after a second
+    time.sleep(3)  # the launch screen hands over to the home screen after a second
+    window = None
+    if play is not None:
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                 str(proc.pid)], capture_output=True, text=True, env=env,
+                                timeout=10).stdout.split()[0]
+        click(window, play, env)
+        time.sleep(2)  # the game screen slides in; the idle phase starts at rest
     cpu0, frames0 = cpu_seconds(proc.pid), read_stats(stats)[0]
     time.sleep(phase)
     cpu1, frames1 = cpu_seconds(proc.pid), read_stats(stats)[0]
     result["idle_cpu_percent"] = 100 * (cpu1 - cpu0) / phase
     result["idle_frames"] = frames1 - frames0
-    if box is not None:
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                 str(proc.pid)], capture_output=True, text=True, env=env,
-                                timeout=10).stdout.split()[0]
+    if box is not None and window is not None:
         t0 = time.time()
         cpu0, frames0 = cpu_seconds(proc.pid), read_stats(stats)[0]
         subprocess.run(["xdotool"] + drag_commands(window, box, phase), env=env, check=True)
@@ -165,12 +185,12 @@ def main():
     env.pop("SDL_VIDEODRIVER", None)
     data = tempfile.mkdtemp(prefix="brenvik-window-bench-data-")
     try:
-        box = wheel_box(build, dict(env, SDL_VIDEODRIVER="dummy"))
+        play, box = play_layout(build, dict(env, SDL_VIDEODRIVER="dummy"), data)
         game = [f"{build}/brenvik", "--data-dir", data]
         runs = [measure("bare SDL program", [f"{build}/bench/brenvik_bare_window"], env, phase),
-                measure("brenvik", game, env, phase, box)]
+                measure("brenvik", game, env, phase, box, play)]
         if "--also-gl" in args:
-            runs.append(measure("brenvik --gl", game + ["--gl"], env, phase, box))
+            runs.append(measure("brenvik --gl", game + ["--gl"], env, phase, box, play))
     finally:
         xvfb.terminate()
         xvfb.wait()

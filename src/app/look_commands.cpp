@@ -92,7 +92,7 @@ void RegisterLookCommands(ScriptDriver& driver) {
         // Animations playing or waiting to start: none once a screen has come to rest.
         int moving = 0;
         for (UIAnimation* a : scene->FindObjectsOfType<UIAnimation>())
-            if (a->isActiveAndEnabled() && a->IsRunning()) ++moving;
+            if (a->isActiveAndEnabled() && a->IsMovingOnScreen()) ++moving;
         state["animations"] = moving;
 
         WheelTutorial* tutorial = scene->FindObjectOfType<WheelTutorial>(true);

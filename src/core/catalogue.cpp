@@ -103,7 +103,10 @@ std::optional<CatalogueConfig> LoadCatalogueConfig(const AssetRoots& roots) {
     return config;
 }
 
-void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read) {
+namespace {
+// rereader: null keeps each level's text; else the levels read their files again through it.
+void FillLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read,
+                    const std::shared_ptr<const LevelFileReader>& rereader) {
     std::unordered_map<std::string, std::string> fileOfId;  // level id -> the file that has it
     int g = 1;
     for (size_t i = 0; i < packInfos.size(); ++i) {
@@ -139,7 +142,8 @@ void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileR
                     continue;
                 }
                 int k = static_cast<int>(cat.LevelDatas.size());
-                LevelData& level = cat.LevelDatas.emplace_back(std::move(*text));
+                LevelData& level = cat.LevelDatas.emplace_back(rereader ? std::string() : std::move(*text));
+                if (rereader) level.textSource = [rereader, file] { return (*rereader)(file); };
                 level.sourcePath = file;
                 level.PackIndex = static_cast<int>(i);
                 level.CategoryIndex = static_cast<int>(j);
@@ -152,6 +156,17 @@ void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileR
             p += static_cast<int>(cat.LevelDatas.size());
         }
     }
+}
+
+}  // namespace
+
+void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read) {
+    FillLevelDatas(packInfos, read, nullptr);
+}
+
+void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos,
+                              std::shared_ptr<const LevelFileReader> read) {
+    if (read) FillLevelDatas(packInfos, *read, read);
 }
 
 void CreateWordAndMeaningDatas(std::vector<ExtraFileArr>& files, const AssetRoots& roots) {

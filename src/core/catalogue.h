@@ -2,6 +2,7 @@
 // Reading the catalogue configuration (packs, categories, level files, dictionary files) and
 // building every category's LevelDatas with the game-wide, pack and category numbering.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +36,12 @@ using LevelFileReader = std::function<std::optional<std::string>(const std::stri
 // be read, or whose level cannot be played (LevelData::ContentErrors), or whose id an earlier
 // level already has (they would share progress), is logged with its path and left out, so the
 // levels around it number and play on as if it were not listed. Each file is checked with a
-// throw-away parse; the catalogue's entries stay unparsed until used.
+// throw-away parse. This form keeps each level's text for its first use.
 void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read);
+// The same, but the entries keep no text: each reads its file again through read (which they
+// share) when first used, so thousands of levels cost a path each.
+void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos,
+                              std::shared_ptr<const LevelFileReader> read);
 
 // Reads every dictionary file into its wordDatas and builds its index. A missing file is
 // logged and leaves an empty file.

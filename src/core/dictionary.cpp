@@ -60,10 +60,35 @@ void wordNMean::Parse() {
     if (isLoaded) return;
     isLoaded = true;
     words = ParseDictionaryText(levelFileContents, sourcePath.empty() ? "dictionary file" : sourcePath);
+    // The entries hold all the text says; the text itself (megabytes) is not needed again.
+    std::string().swap(levelFileContents);
+    Reindex();
+}
+
+void wordNMean::Reindex() {
     index_.clear();
     index_.reserve(words.size());
-    // Entries are lower case already; emplace keeps the first of repeated words.
+    // Entries are lower case already; emplace keeps the first of repeated words. The keys view
+    // the entries' own words, which never move once parsed.
     for (size_t i = 0; i < words.size(); ++i) index_.emplace(words[i].word, i);
+}
+
+wordNMean::wordNMean(const wordNMean& other)
+    : levelFileContents(other.levelFileContents),
+      isLoaded(other.isLoaded),
+      sourcePath(other.sourcePath),
+      words(other.words) {
+    Reindex();
+}
+
+wordNMean& wordNMean::operator=(const wordNMean& other) {
+    if (this == &other) return *this;
+    levelFileContents = other.levelFileContents;
+    isLoaded = other.isLoaded;
+    sourcePath = other.sourcePath;
+    words = other.words;
+    Reindex();
+    return *this;
 }
 
 const std::vector<ExtWordData>& wordNMean::Words() {
@@ -73,7 +98,8 @@ const std::vector<ExtWordData>& wordNMean::Words() {
 
 const ExtWordData* wordNMean::GetLevelWordData(std::string_view wo) {
     Parse();
-    auto it = index_.find(ToLower(std::string(wo)));
+    const std::string wanted = ToLower(std::string(wo));
+    auto it = index_.find(std::string_view(wanted));
     return it == index_.end() ? nullptr : &words[it->second];
 }
 

@@ -20,6 +20,11 @@ class wordNMean {
 public:
     wordNMean() = default;
     explicit wordNMean(std::string text) : levelFileContents(std::move(text)) {}
+    // A copy indexes its own entries (the index views the entries' words); a move keeps them.
+    wordNMean(const wordNMean& other);
+    wordNMean& operator=(const wordNMean& other);
+    wordNMean(wordNMean&&) noexcept = default;
+    wordNMean& operator=(wordNMean&&) noexcept = default;
 
     const std::vector<ExtWordData>& Words();
     // First entry whose word equals wo ignoring case; nullptr when none.
@@ -29,14 +34,16 @@ public:
 
     void Parse();
 
+    // The file's text until Parse, which empties it.
     std::string levelFileContents;
     bool isLoaded = false;
     // Where the text came from, for log lines only.
     std::string sourcePath;
 
 private:
+    void Reindex();
     std::vector<ExtWordData> words;
-    std::unordered_map<std::string, size_t> index_;
+    std::unordered_map<std::string_view, size_t> index_;
 };
 
 // The text without carriage returns and surrounding white space, in lower case: how dictionary

@@ -91,10 +91,9 @@ void GameController::OnAwake() {
 }
 
 void GameController::CreateCategoryLevelDatas() {
-    AssetRoots roots = assetRoots;
-    brenvik::CreateCategoryLevelDatas(packInfos, [&roots](const std::string& path) {
-        return ReadAsset(roots, path);
-    });
+    brenvik::CreateCategoryLevelDatas(
+        packInfos, std::make_shared<const LevelFileReader>(
+                       [roots = assetRoots](const std::string& path) { return ReadAsset(roots, path); }));
 }
 
 void GameController::CreateWordAndMeaningDatas() {

@@ -75,8 +75,18 @@ void LevelData::ParseLevelFile() {
     isLoaded = true;
     std::string where = sourcePath.empty() ? std::string("level file") : sourcePath;
 
+    std::optional<std::string> fetched;
+    if (levelFileContents.empty() && textSource) {
+        fetched = textSource();
+        if (!fetched) {
+            parseError_ = "the file can no longer be read";
+            Log::Error(where + ": cannot read level: " + parseError_);
+            contentErrors_.push_back(parseError_);
+            return;
+        }
+    }
     std::string error;
-    std::optional<Json> root = JsonReader::Parse(levelFileContents, &error);
+    std::optional<Json> root = JsonReader::Parse(fetched ? *fetched : levelFileContents, &error);
     if (!root || !root->is_object()) {
         parseError_ = root ? "not a JSON object" : error;
         if (parseError_.empty()) parseError_ = "not valid JSON";

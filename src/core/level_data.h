@@ -1,6 +1,7 @@
 #pragma once
 // One level's content: the level file's text, parsed on first use into its target words and
 // board size. Catalogue entries, daily puzzles and special-pack levels all use this type.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ public:
 
     bool isLoaded = false;
     std::string levelFileContents;
+    // Where ParseLevelFile gets the text when none is stored: the catalogue keeps only a way
+    // to read each level's file until it is used, not the text of thousands of levels.
+    std::function<std::optional<std::string>()> textSource;
     // Where the text came from, for log lines only; may stay empty.
     std::string sourcePath;
 

@@ -28,4 +28,13 @@ bool CanvasGroups::Interactable(const GameObject& obj) {
     return on;
 }
 
+float CanvasGroups::Alpha(const GameObject& obj) {
+    float alpha = 1;
+    ForGroups(obj, [&](const CanvasGroup& g) {
+        alpha *= g.alpha;
+        return alpha > 0;
+    });
+    return alpha;
+}
+
 }  // namespace brenvik

@@ -20,6 +20,8 @@ class CanvasGroup : public Component {
 namespace CanvasGroups {
 // False when an active group on obj's chain (up to ignoreParentGroups) is not interactable.
 bool Interactable(const GameObject& obj);
+// The alpha obj is drawn with: the product of the active groups on its chain.
+float Alpha(const GameObject& obj);
 }  // namespace CanvasGroups
 
 }  // namespace brenvik

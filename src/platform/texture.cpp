@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -28,8 +29,10 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
     return c;
 }
 
-std::map<std::string, std::shared_ptr<Texture>>& PathCache() {
-    static std::map<std::string, std::shared_ptr<Texture>> cache;
+// Held weakly: a picture lives as long as something draws it. Backgrounds are 8 MB each at
+// full size, and a long game passes through dozens of them.
+std::map<std::string, std::weak_ptr<Texture>>& PathCache() {
+    static std::map<std::string, std::weak_ptr<Texture>> cache;
     return cache;
 }
 
@@ -124,17 +127,43 @@ void Texture::ForgetRenderer(SDL_Renderer* renderer) {
     }
 }
 
-std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path) {
+namespace {
+// surface (RGBA) shrunk by one factor so that it still covers bound, or itself when it is no
+// larger; smooth sampling, so a dithered gradient stays smooth.
+SDL_Surface* ShrinkToCover(SDL_Surface* surface, int coverWidth, int coverHeight) {
+    if (!surface || coverWidth <= 0 || coverHeight <= 0) return surface;
+    const double f = std::max(static_cast<double>(coverWidth) / surface->w,
+                              static_cast<double>(coverHeight) / surface->h);
+    if (f >= 1) return surface;
+    const int w = std::max(1, static_cast<int>(std::ceil(surface->w * f)));
+    const int h = std::max(1, static_cast<int>(std::ceil(surface->h * f)));
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!small || SDL_SoftStretchLinear(surface, nullptr, small, nullptr) != 0) {
+        if (small) SDL_FreeSurface(small);
+        return surface;
+    }
+    SDL_FreeSurface(surface);
+    return small;
+}
+}  // namespace
+
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int coverWidth,
+                                     int coverHeight) {
     std::string key = path.lexically_normal().string();
+    if (coverWidth > 0 && coverHeight > 0)
+        key += "@" + std::to_string(coverWidth) + "x" + std::to_string(coverHeight);
     auto& cache = PathCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end())
+        if (std::shared_ptr<Texture> alive = it->second.lock()) return alive;
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     EnsureImageInit();
-    SDL_Surface* s = IMG_Load(key.c_str());
+    const std::string file = path.lexically_normal().string();
+    SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) {
-        Log::Warning("cannot read image " + key + ": " + IMG_GetError());
+        Log::Warning("cannot read image " + file + ": " + IMG_GetError());
         return nullptr;
     }
-    auto tex = std::make_shared<Texture>(s);
+    auto tex = std::make_shared<Texture>(ShrinkToCover(ToRgba(s), coverWidth, coverHeight));
     cache[key] = tex;
     return tex;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pixels in memory (an RGBA surface) that graphics draw from. Each renderer makes its own GPU
 // copy on first use and refreshes it when the pixels change (MarkModified). Textures loaded by
-// path are cached for the life of the process.
+// path are shared while anything holds them.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -60,8 +60,12 @@ class Texture {
     std::vector<Copy> copies_;
 };
 
-// Decodes a PNG or JPEG file (cached by path). nullptr and a log line when it cannot be read.
-std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path);
+// Decodes a PNG or JPEG file (shared by path and size while held). nullptr and a log line when
+// it cannot be read. coverWidth x coverHeight (the pixels the picture will cover on the
+// screen), when given, shrink a larger picture to the smallest size that still covers them: a
+// full-size background in a small window costs a quarter of the memory.
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int coverWidth = 0,
+                                     int coverHeight = 0);
 // Decodes an image held in memory (not cached).
 std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size);
 // A texture from tightly packed 8-bit RGBA rows, top row first.

@@ -251,9 +251,15 @@ void UIAnimation::Stop() {
     delayLeft_ = 0;
 }
 
+bool UIAnimation::IsMovingOnScreen() const {
+    return IsRunning() && (loopType == LoopType::None || CanvasGroups::Alpha(gameObject()) > 0);
+}
+
 void UIAnimation::Update() {
     if (!isPlaying && delayLeft_ <= 0) return;
-    scene().RequestFrame();  // moves by frame time: the loop must not sleep while it runs
+    // Moves by frame time: the loop must not sleep while it runs. A hidden looping one goes on
+    // with the frames that run for other reasons.
+    if (IsMovingOnScreen()) scene().RequestFrame();
     // Play() during this frame: the animation starts counting with the next one.
     if (scene().clock().frameCount() == playFrame_) return;
     Advance(scene().clock().deltaTime());

@@ -95,6 +95,9 @@ class UIAnimation : public Component {
     bool IsPlaying() const { return isPlaying; }
     // Playing, or waiting out its start delay.
     bool IsRunning() const { return isPlaying || delayLeft_ > 0; }
+    // Running and changing the picture: a looping animation nobody can see (on a hidden
+    // screen) does not count, so it cannot keep an idle game drawing the same frame.
+    bool IsMovingOnScreen() const;
 
     // The eased value of a pass at time x (seconds); colours use ColorAt.
     float ValueAt(double x) const;

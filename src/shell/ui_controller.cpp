@@ -5,9 +5,11 @@
 #include "core/game_controller.h"
 #include "platform/asset_paths.h"
 #include "platform/canvas_group.h"
+#include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
+#include "platform/sdl_renderer.h"
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "platform/texture.h"
@@ -30,7 +32,10 @@ std::shared_ptr<Texture> Picture(const std::string& path) {
         if (told.insert(path).second) Log::Warning("background picture " + path + " not found");
         return nullptr;
     }
-    return LoadTexture(*file);
+    // Backgrounds cover the screen: decoded at its size, not the picture's.
+    const SdlRenderer* renderer = Engine::Current() ? Engine::Current()->renderer() : nullptr;
+    return renderer ? LoadTexture(*file, renderer->outputWidth(), renderer->outputHeight())
+                    : LoadTexture(*file);
 }
 
 std::string CategoryPicture(const PackInfo* pack, const CategoryInfo* category) {
