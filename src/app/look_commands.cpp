@@ -94,6 +94,8 @@ void RegisterLookCommands(ScriptDriver& driver) {
         for (UIAnimation* a : scene->FindObjectsOfType<UIAnimation>())
             if (a->isActiveAndEnabled() && a->IsMovingOnScreen()) ++moving;
         state["animations"] = moving;
+        // Whether the scene asks for the next frame: false is what lets a windowed game sleep.
+        state["wantsFrame"] = scene->NextWake().everyFrame;
 
         WheelTutorial* tutorial = scene->FindObjectOfType<WheelTutorial>(true);
         state["tutorial"] = tutorial && tutorial->showing();

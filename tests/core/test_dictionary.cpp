@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "core/dictionary.h"
@@ -43,6 +44,22 @@ TEST(Dictionary, IndexGivesTheFirstEntryLikeTheLinearSearch) {
     EXPECT_GT(duplicates, 0) << "the data must hold repeated words to mean anything";
     EXPECT_EQ(file.GetLevelWordData("AAA"), file.LinearLookup("aaa"));
     EXPECT_EQ(file.GetLevelWordData("zzz"), nullptr);
+}
+
+TEST(Dictionary, AParsedFileDropsItsTextAndCopiesLookUpInTheirOwnEntries) {
+    auto original = std::make_unique<wordNMean>("tea|a hot drink\ntan|a colour\n");
+    ASSERT_NE(original->GetLevelWordData("tea"), nullptr);
+    EXPECT_TRUE(original->levelFileContents.empty());
+    wordNMean copy = *original;
+    wordNMean assigned;
+    assigned = *original;
+    original.reset();  // a copy's index must not point into the file it came from
+    for (wordNMean* file : {&copy, &assigned}) {
+        const ExtWordData* tan = file->GetLevelWordData("TAN");
+        ASSERT_NE(tan, nullptr);
+        EXPECT_EQ(tan->meaning, "a colour");
+        EXPECT_EQ(tan, &file->Words()[1]);
+    }
 }
 
 TEST(Dictionary, PicksTheFileByTheExactFirstCharacter) {

@@ -84,6 +84,37 @@ TEST(Catalogue, BrokenOrMissingLevelFilesAreLoggedAndLeftOut) {
     EXPECT_NE(logged[1].find("0/0/2"), std::string::npos);
 }
 
+TEST(Catalogue, SharedReaderEntriesKeepNoTextAndReadTheirFileWhenFirstUsed) {
+    auto packs = MakePacks({{2}});
+    std::map<std::string, std::string> files = {
+        {"0/0/0", R"({"id":"a","type":1,"letters":"ab","words":[{"word":"ab"}]})"},
+        {"0/0/1", R"({"id":"b","type":1,"letters":"ab","words":[{"word":"ba"}]})"}};
+    int reads = 0;
+    CreateCategoryLevelDatas(packs, std::make_shared<const LevelFileReader>(
+                                        [&](const std::string& p) -> std::optional<std::string> {
+                                            ++reads;
+                                            auto it = files.find(p);
+                                            if (it == files.end()) return std::nullopt;
+                                            return it->second;
+                                        }));
+    EXPECT_EQ(reads, 2) << "each file is checked once at the build";
+    auto& levels = packs[0].categoryInfos[0].LevelDatas;
+    ASSERT_EQ(levels.size(), 2u);
+    for (const LevelData& l : levels) EXPECT_TRUE(l.levelFileContents.empty());
+    EXPECT_EQ(levels[0].Id(), "a");
+    EXPECT_EQ(levels[0].Words().front().Word, "ab");
+    EXPECT_EQ(reads, 3) << "read again once, on first use";
+
+    // A file gone since the build: that level cannot be played, and says why.
+    std::vector<std::string> logged;
+    auto old = Log::SetSink([&](LogLevel, std::string_view t) { logged.emplace_back(t); });
+    files.erase("0/0/1");
+    EXPECT_FALSE(levels[1].ContentErrors().empty());
+    Log::SetSink(old);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("0/0/1"), std::string::npos);
+}
+
 TEST(LevelData, WordsAreSortedShortestFirstThenAlphabetically) {
     LevelData l(GridLevel("x", R"({"word":"apple"},{"word":"pea"},{"word":"pear"},{"word":"ape"},{"word":"Ant"})"));
     std::vector<std::string> order;

@@ -168,6 +168,20 @@ TEST(HeadlessDrawing, GroupAlphaMasksAndSpritesChangeWhatIsDrawn) {
     EXPECT_EQ(back->width(), 100);
     EXPECT_EQ(back->height(), 60);
     ExpectColor(back->GetPixel(10, 10), {1, 0, 0, 1}, "saved picture shows the sprite");
+
+    // Shared by path while held; a size to cover shrinks by one factor (never grows).
+    EXPECT_EQ(LoadTexture(file), back);
+    auto small = LoadTexture(file, 40, 12);
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, back);
+    EXPECT_EQ(std::pair(small->width(), small->height()), std::pair(40, 24));
+    ExpectColor(small->GetPixel(4, 4), {1, 0, 0, 1}, "a shrunk picture keeps its colours");
+    auto big = LoadTexture(file, 400, 400);
+    EXPECT_EQ(std::pair(big->width(), big->height()), std::pair(100, 60));
+    const std::uint64_t uid = back->uid();
+    back.reset();
+    auto again = LoadTexture(file);
+    EXPECT_NE(again->uid(), uid) << "a picture nothing holds is decoded afresh, not kept forever";
     std::filesystem::remove_all(dir);
 }
 
