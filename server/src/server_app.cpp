@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "client_settings.h"
 #include "routes.h"
 #include "web_page.h"
 
@@ -15,7 +16,7 @@ ServerApp::ServerApp(const ServerSettings& settings, Clock clock)
     AddApiRoutes(routes, *ctx_);
     AddOutsideRoutes(routes, *ctx_);
     AddPushRoutes(routes, *ctx_);
-    if (!ctx_->settings.webDir.empty()) AddWebPage(routes, ctx_->settings.webDir);
+    if (!ctx_->settings.webDir.empty()) AddWebPage(routes, ctx_->settings);
 }
 
 ServerApp::~ServerApp() {
@@ -52,16 +53,8 @@ std::string ServerApp::Bind() {
     base_ = (http_->tls() ? "https://" : "http://") + shown + ":" + std::to_string(port_);
     std::string pub = ctx_->settings.publicUrl.empty() ? base_ : ctx_->settings.publicUrl;
     while (!pub.empty() && pub.back() == '/') pub.pop_back();
-    nlohmann::ordered_json client = {
-        {"api", pub + "/api/"},
-        {"publicIpUrl", pub + "/ip"},
-        {"geoUrl", pub + "/geo/"},
-        {"connectivityTestUrl", pub + "/connectivity"},
-        {"pushUrl", pub + "/push/"},
-        {"ivKey", ctx_->settings.ivKey},
-        {"pwdKey", ctx_->settings.pwdKey},
-    };
-    WriteFileAtomically(ctx_->settings.dataDir / "client.json", client.dump(2) + "\n", true);
+    WriteFileAtomically(ctx_->settings.dataDir / "client.json", ClientSettings(pub, ctx_->settings).dump(2) + "\n",
+                        true);
     return base_;
 }
 

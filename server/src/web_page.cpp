@@ -1,5 +1,7 @@
 #include "web_page.h"
 
+#include "client_settings.h"
+
 #include <fstream>
 #include <map>
 #include <optional>
@@ -68,12 +70,19 @@ void Serve(const fs::path& dir, const std::string& name, const httplib::Request&
 
 }  // namespace
 
-void AddWebPage(httplib::Server& http, const fs::path& dir) {
+void AddWebPage(httplib::Server& http, const ServerSettings& settings) {
+    const fs::path dir = settings.webDir;
     http.Get("/play", [](const httplib::Request&, httplib::Response& res) {
         res.set_redirect("/play/");
     });
     http.Get("/play/", [dir](const httplib::Request& req, httplib::Response& res) {
         Serve(dir, kPage, req, res);
+    });
+    // Before the files: a file of that name in the folder is not what the page must read.
+    const std::string online = ClientSettings("..", settings).dump();
+    http.Get("/play/online.json", [online](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-cache");
+        res.set_content(online, "application/json");
     });
     // Plain names only: no slash can appear, and a name of dots alone is refused.
     http.Get(R"(/play/([A-Za-z0-9_-][A-Za-z0-9._-]*))",

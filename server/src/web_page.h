@@ -4,13 +4,14 @@
 // requests. /play/ is the page itself; /play/NAME is a file of DIR by its plain name (no
 // folders, nothing outside DIR). A NAME.gz beside a file is sent instead, gzip-encoded, to
 // browsers that accept gzip; the page and its script are compressed on the fly as every text
-// answer is.
+// answer is. /play/online.json holds the online settings of the page (client_settings.h).
 #include <httplib.h>
 
-#include <filesystem>
+#include "settings.h"
 
 namespace brenvik::server {
 
-void AddWebPage(httplib::Server& http, const std::filesystem::path& dir);
+// Serves settings.webDir and the page's online settings.
+void AddWebPage(httplib::Server& http, const ServerSettings& settings);
 
 }  // namespace brenvik::server

@@ -1,8 +1,9 @@
 // The browser build at /play/: the page, its files by plain name, packed copies for browsers
-// that take gzip, and nothing outside the folder.
+// that take gzip, the page's online settings, and nothing outside the folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "test_server.h"
 
@@ -34,6 +35,18 @@ TEST(WebPage, ServesThePageItsFilesAndPackedCopiesOnlyFromItsFolder) {
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->status, 302);
     EXPECT_EQ(bare->get_header_value("Location"), "/play/");
+
+    // The client settings with URLs relative to the page, even beside a file of that name.
+    Write(web / "online.json", R"({"api": "http://elsewhere/api/"})");
+    auto online = client.Get("/play/online.json");
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->status, 200);
+    EXPECT_EQ(online->get_header_value("Content-Type"), "application/json");
+    auto settings = nlohmann::json::parse(online->body);
+    EXPECT_EQ(settings["api"], "../api/");
+    EXPECT_EQ(settings["connectivityTestUrl"], "../connectivity");
+    EXPECT_EQ(settings["ivKey"], server.settings().ivKey);
+    EXPECT_EQ(settings["pwdKey"], server.settings().pwdKey);
 
     auto packed = client.Get("/play/brenvik.wasm", {{"Accept-Encoding", "gzip, deflate"}});
     ASSERT_TRUE(packed);

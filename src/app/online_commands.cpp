@@ -35,6 +35,7 @@ void RegisterOnlineCommands(ScriptDriver& driver) {
         GameParameters* params = GameParameters::Instance();
         OnlineStartup* startup = OnlineStartup::Instance();
         online["connected"] = (params && params->connected) || (startup && startup->connected);
+        online["parameters"] = params && params->parametersApplied;
         online["signedIn"] = SignIn::isLoggedIn;
         online["token"] = !SignIn::token.empty();
         online["country"] = SettingsStore::Shared().GetString("country");

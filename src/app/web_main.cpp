@@ -4,7 +4,9 @@
 // and reports the page being hidden, which is the browser's "app paused".
 //
 // Start-up: main() mounts the data folder on IndexedDB and returns; once what an earlier visit
-// kept has been loaded, Start() opens the canvas and loads the launch scene.
+// kept has been loaded, the page asks the server it came from for the online settings
+// (online.json beside the page, which brenvik-server --web answers; served from elsewhere, the
+// game plays offline), then Start() opens the canvas and loads the launch scene.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -14,12 +16,33 @@
 #include "app/game_scene.h"
 #include "app/launch_scene.h"
 #include "app/script_driver.h"
+#include "online/web_url.h"
 #include "platform/app_paths.h"
 #include "platform/asset_paths.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/web_requests.h"
 #include "platform/web_storage.h"
+
+// The online settings' URLs are relative to the page: made whole here, they name the server the
+// page came from, whatever address the player reached it by. Answers through
+// brenvik_online_settings(1) once the settings are in file, or (0) when there are none.
+EM_JS(void, brenvik_fetch_online_settings, (const char* file), {
+    var path = UTF8ToString(file);
+    fetch('online.json', {cache: 'no-cache'})
+        .then(function(r) { return r.ok ? r.json() : null; })
+        .then(function(settings) {
+            if (!settings || typeof settings !== 'object') return false;
+            for (var key in settings)
+                if (typeof settings[key] === 'string' && (key === 'api' || key.slice(-3) === 'Url'))
+                    settings[key] = new URL(settings[key], document.baseURI).href;
+            FS.writeFile(path, JSON.stringify(settings));
+            return true;
+        })
+        .catch(function(e) { console.warn('no online settings: ' + e); return false; })
+        .then(function(found) { Module._brenvik_online_settings(found ? 1 : 0); });
+});
 
 namespace brenvik {
 namespace {
@@ -28,6 +51,8 @@ namespace {
 constexpr const char* kAssetFolder = "/assets";
 // Parent of the data folder (IndexedDB) and the cache folder (memory only).
 constexpr const char* kFilesFolder = "/brenvik";
+// The online settings of this visit (memory only: the next visit asks its server again).
+constexpr const char* kOnlineFile = "/brenvik/online.json";
 
 // Cost of the frames since the page last reset it: the figure a drag is measured by.
 struct FrameStats {
@@ -86,6 +111,8 @@ void Start() {
         return;
     }
     Audio::Shared().Open();
+    // Requests in flight keep frames coming while the engine would otherwise idle.
+    g.engine->AddKeepAwake([] { return WebRequests::SharedBusy(); });
     g.engine->RegisterScene(kLaunchSceneName, BuildLaunchScene);
     g.engine->RegisterScene(kGameSceneName, BuildGameScene);
     g.engine->LoadScene(kLaunchSceneName);
@@ -108,6 +135,15 @@ using brenvik::Game;
 
 // Calls the page makes (window.brenvikState() and the like in web/brenvik.html).
 extern "C" {
+
+// The online settings are in place (1) or there are none (0): the game starts online or offline.
+EMSCRIPTEN_KEEPALIVE void brenvik_online_settings(int found) {
+    if (!found || !brenvik::StartOnline(brenvik::kOnlineFile)) {
+        brenvik::Log::Info("no online settings from the page's server: playing offline");
+        brenvik::StartOnline({});
+    }
+    brenvik::Start();
+}
 
 // The driver's `state` object as JSON text; "{}" before the game has started.
 EMSCRIPTEN_KEEPALIVE const char* brenvik_state() {
@@ -137,6 +173,7 @@ EMSCRIPTEN_KEEPALIVE const char* brenvik_frame_stats(int reset) {
 int main() {
     brenvik::AppPaths::SetDataDir(brenvik::kFilesFolder);
     brenvik::AppPaths::SetAppVersion(BRENVIK_VERSION);
-    brenvik::WebStorage::Mount(brenvik::AppPaths::DataFolder(), brenvik::Start);
+    brenvik::WebStorage::Mount(brenvik::AppPaths::DataFolder(),
+                               [] { brenvik_fetch_online_settings(brenvik::kOnlineFile); });
     return 0;  // the page goes on running; frames come from the browser
 }

@@ -1,8 +1,10 @@
 // The browser build end to end: Debian's headless chromium, driven through the DevTools
 // protocol, opens the page from a server on loopback, waits for the game, plays the first level
-// with touches along the wheel's letters, reloads and finds the progress kept. Prints the
-// download size, the time to the first screen and the frame cost during a drag; keeps a
-// screenshot of the level in play at a phone's CSS size.
+// with touches along the wheel's letters online (signed in, with the server's game parameters),
+// reloads and finds the progress kept, then plays offline without the online settings. Fails
+// when the download is over its budget. Prints the download size, the time to the first screen
+// and the frame cost during a drag; keeps a screenshot of the level in play at a phone's CSS
+// size.
 //
 //   node browser_test.cjs --web BUILD_WEB --server BRENVIK_SERVER --artefacts DIR [--chromium EXE]
 //
@@ -135,6 +137,47 @@ async function tapByTouch(page, rect) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// A first online start grants the welcome and the daily reward, one popup over the other;
+// each is closed with its OK button.
+async function closeRewardPopups(page) {
+  for (let i = 0; i < 4; ++i) {
+    const s = await state(page);
+    if (!s.popups || s.popups.length === 0) return i;
+    if (!s.layout.buttons.OkButton) throw new Error('a popup without an OK button: ' + JSON.stringify(s.popups));
+    await tapByTouch(page, s.layout.buttons.OkButton);
+    await sleep(600);  // the popup closes, the next one (if any) opens
+  }
+  throw new Error('popups keep coming: ' + JSON.stringify((await state(page)).popups));
+}
+
+// Served without its online settings (by a plain file server, say), the page plays offline.
+async function playsOffline(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(PHONE);
+    await page.setRequestInterception(true);
+    page.on('request', (r) => (/\/online\.json$/.test(r.url()) ? r.respond({status: 404, body: ''}) : r.continue()));
+    await page.goto(url);
+    const home = await waitFor(page, 'the home screen offline', () => {
+      const s = window.brenvikState();
+      return s.screen === 'main' && s.layout && s.layout.buttons && s.layout.buttons.PlayButton ? s : null;
+    }, 60000);
+    await sleep(1000);  // time for a request the game should not make
+    const o = (await state(page)).online;
+    if (o.connected || o.signedIn || o.token || (o.requests && o.requests.length))
+      throw new Error('the page without online settings went online: ' + JSON.stringify(o));
+    await sleep(500);
+    await tapByTouch(page, home.layout.buttons.PlayButton);
+    await waitFor(page, 'the first level offline', () => {
+      const s = window.brenvikState();
+      return s.screen === 'game' && s.wheelPoints && s.wheelPoints.length > 0;
+    }, 30000);
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const a = args();
   const web = a.web && path.resolve(a.web);
@@ -184,8 +227,15 @@ async function main() {
       return s.screen === 'main' && s.layout && s.layout.buttons && s.layout.buttons.PlayButton ? s : null;
     }, 60000);
     console.log(`home screen after ${Date.now() - opened} ms (page load, on loopback)`);
+    // Online with the server the page came from: signed in, the game parameters applied.
+    await waitFor(page, 'sign-in and the game parameters', () => {
+      const o = window.brenvikState().online;
+      return o && o.connected && o.parameters && o.signedIn && o.token;
+    }, 30000);
+    console.log(`signed in with the game parameters after ${Date.now() - opened} ms`);
     await sleep(500);  // the screen's fade-in
-    await tapByTouch(page, home.layout.buttons.PlayButton);
+    console.log(`closed ${await closeRewardPopups(page)} reward popups`);
+    await tapByTouch(page, (await state(page)).layout.buttons.PlayButton);
     await waitFor(page, 'the first level', () => {
       const s = window.brenvikState();
       return s.screen === 'game' && s.level && s.level.id && s.wheelPoints && s.wheelPoints.length > 0;
@@ -246,6 +296,9 @@ async function main() {
     for (const key of ['next', 'points', 'coins'])
       if (JSON.stringify(back[key]) !== JSON.stringify(done[key]))
         problems.push(`after the reload ${key} is ${JSON.stringify(back[key])}, was ${JSON.stringify(done[key])}`);
+
+    await playsOffline(browser, server.url);
+    console.log('without its online settings the page plays offline');
   } finally {
     await browser.close();
     server.stop();
