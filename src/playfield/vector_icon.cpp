@@ -115,6 +115,17 @@ void VectorIcon::OnPopulateMesh(MeshBuilder& mb) {
             for (float x : {0.06f, 0.17f, 0.28f}) pen.Disc({x, -0.25f}, 0.06f, 14);
             pen.Disc({-0.03f, -0.44f}, 0.07f, 14);
             break;
+        case Kind::Star: {
+            std::vector<Vector2> rim;
+            for (int i = 0; i < 10; ++i) {
+                const float a = std::numbers::pi_v<float> * (0.5f + 0.2f * static_cast<float>(i));
+                const float r = i % 2 == 0 ? 0.48f : 0.2f;
+                rim.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            // Five points around a pentagon: a fan from the centre fills the concave outline.
+            for (size_t i = 0; i < rim.size(); ++i) pen.Polygon({{0, 0}, rim[i], rim[(i + 1) % rim.size()]});
+            break;
+        }
         case Kind::Book: {
             const float w = 0.07f;
             pen.Line({{-0.02f, -0.3f}, {-0.42f, -0.24f}, {-0.42f, 0.3f}, {-0.02f, 0.24f},

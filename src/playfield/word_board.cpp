@@ -116,6 +116,29 @@ Sequence WordBoard::Shake(std::vector<WordBoardCell*> cells, bool vertical) {
     }
 }
 
+float WordBoard::Wave() {
+    if (UIAnimation::reducedMotion) return 0;
+    // Rises to 1 at mid-time and comes back to 0: the tile swells and settles at rest.
+    static const AnimationCurve swell({{0, 0, 0, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, 0}});
+    float longest = 0;
+    for (WordBoardCell* cell : Cells()) {
+        const float delay = kWaveStep * static_cast<float>(cell->Row + cell->Col);
+        longest = std::max(longest, delay + kWaveSwell);
+        for (Graphic* g : {static_cast<Graphic*>(cell->letterBackground), static_cast<Graphic*>(cell->letterText)}) {
+            if (!g) continue;
+            for (UIAnimation* a : {&UIAnimation::ScaleX(g->transform(), 1, 1.22f, kWaveSwell),
+                                   &UIAnimation::ScaleY(g->transform(), 1, 1.22f, kWaveSwell)}) {
+                a->style = UIAnimation::Style::Custom;
+                a->animationCurve = swell;
+                a->startDelay = delay;
+                a->startOnFirstFrame = false;
+                a->Play();
+            }
+        }
+    }
+    return longest;
+}
+
 void WordBoard::StopShakes() {
     StopAllCoroutines();
 }

@@ -71,6 +71,13 @@ class WordBoard : public Component, public IWordBoard {
     // Shakes the word's tiles and flashes them, so the player sees where it already is.
     void ShakeWord(const WordData& word) override;
 
+    // The solved board's celebration: a wave of tiles swelling and settling, running
+    // diagonally from the top-left corner. Returns how long it runs (0 with nothing to wave
+    // or with reduced motion).
+    float Wave();
+    static constexpr float kWaveSwell = 0.35f;      // one tile's swell and settle
+    static constexpr float kWaveStep = 0.06f;       // between neighbouring diagonals
+
     // The level most recently set up (nullptr before the first Setup or after Clear).
     ActiveLevel* level() const { return level_; }
 
