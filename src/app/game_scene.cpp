@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/core_commands.h"
+#include "app/celebration_popups.h"
 #include "app/game_accessibility.h"
 #include "app/online_commands.h"
 #include "online/online_services.h"
@@ -195,6 +196,7 @@ void BuildGameScene(Scene& scene) {
     gc.MeaningScrollPanel = meaningPanel.scrollPanel;
     gc.ExtraWordSizeImg = &tooShort;
     ShareAndSound shareAndSound = AddShareAndSound(canvas, panelLayer, gc, AssetPaths::Roots(), SceneSeed());
+
     wheel.soundPlayer = shareAndSound.sound;
 
     // A word found by spelling flies from the box onto its tiles, which appear as it lands.
@@ -270,6 +272,17 @@ void BuildGameScene(Scene& scene) {
     };
 
     AddOnlineServices(scene, gc, popupLayer);
+    // The level-complete moment: confetti and a finished category's ribbon over the popups,
+    // the next level's entrance after it.
+    GameObject& celebrationLayer = scene.CreateObject("CelebrationLayer", &canvas);
+    celebrationLayer.transform().StretchToParent();
+    auto& celebrating = canvas.AddComponent<CelebrationPopups>();
+    celebrating.inner = gc.popupManager;
+    celebrating.layer = &celebrationLayer;
+    celebrating.board = &boardArea.transform();
+    celebrating.wheel = &wheel.transform();
+    gc.popupManager = &celebrating;
+
     gc.gameObject().SetActive(true);  // runs the controller's creation sequence
     // The home screen's background: the first pack's picture.
     if (!gc.packInfos.empty()) ui.mainBackgroundSprite = gc.packInfos.front().background;

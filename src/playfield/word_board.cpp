@@ -124,16 +124,18 @@ float WordBoard::Wave() {
     for (WordBoardCell* cell : Cells()) {
         const float delay = kWaveStep * static_cast<float>(cell->Row + cell->Col);
         longest = std::max(longest, delay + kWaveSwell);
-        for (Graphic* g : {static_cast<Graphic*>(cell->letterBackground), static_cast<Graphic*>(cell->letterText)}) {
-            if (!g) continue;
-            for (UIAnimation* a : {&UIAnimation::ScaleX(g->transform(), 1, 1.22f, kWaveSwell),
-                                   &UIAnimation::ScaleY(g->transform(), 1, 1.22f, kWaveSwell)}) {
-                a->style = UIAnimation::Style::Custom;
-                a->animationCurve = swell;
-                a->startDelay = delay;
-                a->startOnFirstFrame = false;
-                a->Play();
-            }
+        // The whole cell swells about its fitted size, so the letters' own animations (the
+        // last word still popping in) go on undisturbed.
+        RectTransform& rect = cell->transform();
+        const Vector2 rest = rect.localScale;
+        for (UIAnimation* a : {&UIAnimation::ScaleX(rect, rest.x, rest.x * 1.22f, kWaveSwell),
+                               &UIAnimation::ScaleY(rect, rest.y, rest.y * 1.22f, kWaveSwell)}) {
+            a->style = UIAnimation::Style::Custom;
+            a->animationCurve = swell;
+            a->startDelay = delay;
+            a->startOnFirstFrame = false;
+            a->loopType = UIAnimation::LoopType::None;
+            a->Play();
         }
     }
     return longest;

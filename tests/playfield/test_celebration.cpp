@@ -31,15 +31,16 @@ TEST(Celebration, TheWaveRunsDiagonallyAndLeavesEveryTileAtRest) {
     const float length = board.Wave();
     // The far corner starts (2 + 0) steps after the first tile.
     EXPECT_FLOAT_EQ(length, 2 * WordBoard::kWaveStep + WordBoard::kWaveSwell);
+    const float rest = board.CellAt(0, 0)->transform().localScale.x;  // fitted to its slot
     RunSeconds(s.scene, WordBoard::kWaveSwell / 2);
-    WordBoardCell* first = board.CellAt(0, 0);
-    WordBoardCell* last = board.CellAt(0, 2);
-    EXPECT_GT(first->letterBackground->transform().localScale.x, 1.1f);  // swelling at its height
-    EXPECT_LT(last->letterBackground->transform().localScale.x, first->letterBackground->transform().localScale.x);
+    const float first = board.CellAt(0, 0)->transform().localScale.x;
+    const float last = board.CellAt(0, 2)->transform().localScale.x;
+    EXPECT_GT(first, rest * 1.15f);  // swelling at its height
+    EXPECT_LT(last, first);          // two diagonals behind
     RunSeconds(s.scene, length);
     for (WordBoardCell* c : board.Cells()) {
-        EXPECT_NEAR(c->letterBackground->transform().localScale.x, 1, 1e-4f);
-        EXPECT_NEAR(c->letterText->transform().localScale.y, 1, 1e-4f);
+        EXPECT_NEAR(c->transform().localScale.x, rest, 1e-4f);
+        EXPECT_NEAR(c->transform().localScale.y, rest, 1e-4f);
     }
     Motion calm(true);
     EXPECT_EQ(board.Wave(), 0);
