@@ -4,8 +4,8 @@
 #include <map>
 
 #include "app/core_commands.h"
-#include "app/celebration_popups.h"
 #include "app/game_accessibility.h"
+#include "app/level_celebration.h"
 #include "app/online_commands.h"
 #include "online/online_services.h"
 #include "app/look_commands.h"
@@ -196,7 +196,6 @@ void BuildGameScene(Scene& scene) {
     gc.MeaningScrollPanel = meaningPanel.scrollPanel;
     gc.ExtraWordSizeImg = &tooShort;
     ShareAndSound shareAndSound = AddShareAndSound(canvas, panelLayer, gc, AssetPaths::Roots(), SceneSeed());
-
     wheel.soundPlayer = shareAndSound.sound;
 
     // A word found by spelling flies from the box onto its tiles, which appear as it lands.
@@ -272,16 +271,20 @@ void BuildGameScene(Scene& scene) {
     };
 
     AddOnlineServices(scene, gc, popupLayer);
-    // The level-complete moment: confetti and a finished category's ribbon over the popups,
-    // the next level's entrance after it.
+    // The level's celebration: the solved board's wave before the share step, confetti and a
+    // finished category's ribbon over the popups, the next level's entrance after it.
     GameObject& celebrationLayer = scene.CreateObject("CelebrationLayer", &canvas);
     celebrationLayer.transform().StretchToParent();
-    auto& celebrating = canvas.AddComponent<CelebrationPopups>();
-    celebrating.inner = gc.popupManager;
+    auto& celebrating = canvas.AddComponent<LevelCelebration>();
+    celebrating.popups = gc.popupManager;
+    celebrating.share = shareAndSound.share;
+    celebrating.grid = &grid;
+    celebrating.list = &list;
     celebrating.layer = &celebrationLayer;
     celebrating.board = &boardArea.transform();
     celebrating.wheel = &wheel.transform();
     gc.popupManager = &celebrating;
+    gc.shareStep = &celebrating;
 
     gc.gameObject().SetActive(true);  // runs the controller's creation sequence
     // The home screen's background: the first pack's picture.
@@ -293,6 +296,7 @@ void RegisterGameSceneCommands(ScriptDriver& driver) {
     RegisterPlayfieldCommands(driver);
     RegisterOnlineCommands(driver);
     RegisterLookCommands(driver);
+    RegisterCelebrationCommands(driver);
     RegisterShareAndSoundCommands(driver);
     RegisterShellCommands(driver);
     // The hint commands press the game screen's buttons, as a player would.

@@ -116,14 +116,19 @@ Sequence WordBoard::Shake(std::vector<WordBoardCell*> cells, bool vertical) {
     }
 }
 
-float WordBoard::Wave() {
+float WordBoard::Wave(float delay) {
     if (UIAnimation::reducedMotion) return 0;
     // Rises to 1 at mid-time and comes back to 0: the tile swells and settles at rest.
     static const AnimationCurve swell({{0, 0, 0, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, 0}});
-    float longest = 0;
-    for (WordBoardCell* cell : Cells()) {
-        const float delay = kWaveStep * static_cast<float>(cell->Row + cell->Col);
-        longest = std::max(longest, delay + kWaveSwell);
+    const std::vector<WordBoardCell*> cells = Cells();
+    int lastDiagonal = 0;
+    for (WordBoardCell* cell : cells) lastDiagonal = std::max(lastDiagonal, cell->Row + cell->Col);
+    const float step =
+        lastDiagonal > 0 ? std::min(kWaveStep, (kWaveLength - kWaveSwell) / static_cast<float>(lastDiagonal)) : 0;
+    float end = 0;
+    for (WordBoardCell* cell : cells) {
+        const float start = delay + step * static_cast<float>(cell->Row + cell->Col);
+        end = std::max(end, start + kWaveSwell);
         // The whole cell swells about its fitted size, so the letters' own animations (the
         // last word still popping in) go on undisturbed.
         RectTransform& rect = cell->transform();
@@ -132,13 +137,13 @@ float WordBoard::Wave() {
                                &UIAnimation::ScaleY(rect, rest.y, rest.y * 1.22f, kWaveSwell)}) {
             a->style = UIAnimation::Style::Custom;
             a->animationCurve = swell;
-            a->startDelay = delay;
+            a->startDelay = start;
             a->startOnFirstFrame = false;
             a->loopType = UIAnimation::LoopType::None;
             a->Play();
         }
     }
-    return longest;
+    return end;
 }
 
 void WordBoard::StopShakes() {

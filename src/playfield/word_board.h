@@ -72,11 +72,13 @@ class WordBoard : public Component, public IWordBoard {
     void ShakeWord(const WordData& word) override;
 
     // The solved board's celebration: a wave of tiles swelling and settling, running
-    // diagonally from the top-left corner. Returns how long it runs (0 with nothing to wave
-    // or with reduced motion).
-    float Wave();
-    static constexpr float kWaveSwell = 0.35f;      // one tile's swell and settle
-    static constexpr float kWaveStep = 0.06f;       // between neighbouring diagonals
+    // diagonally from the top-left corner, starting after delay and over within
+    // delay + kWaveLength however large the board (neighbouring diagonals kWaveStep apart at
+    // most). Returns when it ends (0 with nothing to wave or with reduced motion).
+    float Wave(float delay = 0);
+    static constexpr float kWaveSwell = 0.35f;   // one tile's swell and settle
+    static constexpr float kWaveStep = 0.06f;    // between neighbouring diagonals, at most
+    static constexpr float kWaveLength = 0.6f;   // the whole wave, at most
 
     // The level most recently set up (nullptr before the first Setup or after Clear).
     ActiveLevel* level() const { return level_; }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/game_controller.h"
 #include "platform/app_paths.h"
 #include "platform/button.h"
+#include "platform/canvas_group.h"
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/log.h"
@@ -14,6 +16,7 @@
 #include "platform/sequence.h"
 #include "platform/share_sheet.h"
 #include "platform/text.h"
+#include "playfield/ui_animation.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
@@ -78,6 +81,7 @@ void SharePanel::showDailyPopupShare(ActiveLevel& level, bool isHelp) {
 }
 
 void SharePanel::Open(ActiveLevel& level, bool isHelp, ShareLevelKind kind) {
+    const float hold = std::exchange(hold_, 0.0f);
     if (!level.levelData) return;
     if (open_) CloseStep();  // a second opening replaces the first
     LevelData& data = *level.levelData;
@@ -116,7 +120,23 @@ void SharePanel::Open(ActiveLevel& level, bool isHelp, ShareLevelKind kind) {
     ssFilePath_.clear();
     open_ = true;
     if (shareImgPanel) shareImgPanel->SetActive(true);
-    TakeSSAndShare();
+    Appear(hold);
+    TakeSSAndShare(hold);
+}
+
+void SharePanel::Appear(float hold) {
+    if (!shareImgPanel) return;
+    UIAnimation::DestroyAllAnimations(*shareImgPanel);
+    CanvasGroup* group = shareImgPanel->GetComponent<CanvasGroup>();
+    if (!group) group = &shareImgPanel->AddComponent<CanvasGroup>();
+    group->alpha = 1;
+    if (hold <= 0) return;
+    UIAnimation& fade = UIAnimation::Alpha(*shareImgPanel, 0, 1, kAppearDuration);
+    fade.style = UIAnimation::Style::EaseOut;
+    fade.loopType = UIAnimation::LoopType::None;
+    fade.startDelay = hold;
+    fade.startOnFirstFrame = true;  // unseen from the start
+    fade.Play();
 }
 
 void SharePanel::LayOutTiles(const std::string& letters) {
@@ -147,10 +167,10 @@ void SharePanel::LayOutTiles(const std::string& letters) {
     }
 }
 
-void SharePanel::TakeSSAndShare() {
+void SharePanel::TakeSSAndShare(float hold) {
     if (captureTask_) StopCoroutine(captureTask_);
-    captureTask_ = StartCoroutine([](SharePanel* self) -> Sequence {
-        co_await WaitForSeconds{0.5};
+    captureTask_ = StartCoroutine([](SharePanel* self, float hold) -> Sequence {
+        co_await WaitForSeconds{hold + 0.5};
         Engine* engine = Engine::Current();
         if (engine && self->rectT) {
             // The picture is made of the frame as it stands now, drawn in full.
@@ -170,7 +190,7 @@ void SharePanel::TakeSSAndShare() {
         co_await WaitForSeconds{1.0};
         self->captureTask_ = 0;
         self->ShowSharingButtons();
-    }(this));
+    }(this, hold));
 }
 
 void SharePanel::ShowSharingButtons() {
@@ -216,7 +236,11 @@ void SharePanel::CloseStep() {
     bonusWordtoShare.clear();
     tiles_.clear();
     open_ = false;
-    if (shareImgPanel) shareImgPanel->SetActive(false);
+    if (shareImgPanel) {
+        UIAnimation::DestroyAllAnimations(*shareImgPanel);  // a fade still waiting
+        if (auto* group = shareImgPanel->GetComponent<CanvasGroup>()) group->alpha = 1;
+        shareImgPanel->SetActive(false);
+    }
 }
 
 std::string SharePanel::heading() const { return headingText ? headingText->text : std::string(); }

@@ -65,6 +65,11 @@ public:
 
     void showSharePopup(ActiveLevel& level, bool isHelp) override;
     void showDailyPopupShare(ActiveLevel& level, bool isHelp) override;
+    // The next opening keeps the panel unseen (but taking the touches) for seconds, so the
+    // solved board can be seen meanwhile, then fades it in; the picture is taken the usual
+    // half second after it shows. For that one opening only.
+    void HoldNextOpening(float seconds) { hold_ = seconds; }
+    static constexpr float kAppearDuration = 0.2f;
     void ShowSharingButtons();
     void ShowSharingOpts();
     void dismissSharePopup();
@@ -82,7 +87,8 @@ public:
 private:
     void Open(ActiveLevel& level, bool isHelp, ShareLevelKind kind);
     void LayOutTiles(const std::string& letters);
-    void TakeSSAndShare();
+    void TakeSSAndShare(float hold);
+    void Appear(float hold);
     void CloseStep();
     std::string ShareText() const;
 
@@ -94,6 +100,7 @@ private:
     ShareLevelKind kind_ = ShareLevelKind::Regular;
     std::filesystem::path ssFilePath_;
     TaskId captureTask_ = 0;
+    float hold_ = 0;
 };
 
 // Builds the panel (hidden) under parent, which should cover the whole screen and be drawn

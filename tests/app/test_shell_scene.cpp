@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_harness.h"
+#include "e2e/driver_helpers.h"
 #include "platform/canvas_group.h"
 #include "platform/rect_transform.h"
 #include "platform/text.h"
@@ -214,7 +215,7 @@ TEST_F(ShellScene, AButtonOfTheLevelCompletePopupShowsTheFinalCoinsAtOnce) {
     ASSERT_TRUE(Run("play"));
     ASSERT_TRUE(Run("select cats"));
     ASSERT_TRUE(Run("select sat"));
-    Seconds(1.6);  // the share step opens; closing it completes the level
+    Seconds(e2e::kShareStepSeconds);  // the share step opens; closing it completes the level
     ASSERT_TRUE(Run("tap DismissBtn"));
     Seconds(0.9);  // the popup opens half a second after the completion and zooms in
     ASSERT_EQ(popups().ActivePopupIds(), (Stack{"level_complete"}));

@@ -38,6 +38,15 @@ struct ScopedTempDir {
     std::filesystem::path path;
 };
 
+// Seconds from a board's completion until the share step it opened shows its buttons: the
+// solved board's wave (at most 0.85 s; none with reduced motion), then the step's 1.5 s to
+// its buttons, and a margin.
+inline constexpr double kShareStepSeconds = 2.5;
+
+// Script lines that wait for the share step a completed board opened and dismiss it, which
+// completes the level (its popup opens half a second later).
+inline std::string FinishShareStep() { return "tick " + std::to_string(kShareStepSeconds) + "\ntap DismissBtn\n"; }
+
 // Runs BRENVIK_EXE --headless with extra arguments and the script on standard input.
 RunResult RunScript(const std::string& script, const std::vector<std::string>& extraArgs = {});
 

@@ -31,8 +31,7 @@ TEST(CoreFlow, PlaysALevelToCompletionAndMovesOn) {
         "select zzz\n"
         "state\n"
         "select sat\n"  // the board is complete: the share step opens
-        "tick 1.6\n"
-        "tap DismissBtn\n"  // closing it completes the level
+        + FinishShareStep() +  // closing it completes the level
         "tick 0.6\n"
         "state\n",
         data);
@@ -119,7 +118,7 @@ TEST(CoreFlow, PauseEndAndRestartGetProgressBack) {
 
 TEST(CoreFlow, CompletedLevelsAndPointsSurviveARestart) {
     ScopedTempDir data("brenvik-core-e2e");
-    ASSERT_EQ(RunCore("play\nselect cats\nselect sat\ntick 1.6\ntap DismissBtn\ntick 0.6\nplay\nselect tea\nquit\n", data).exitStatus, 0);
+    ASSERT_EQ(RunCore("play\nselect cats\nselect sat\n" + FinishShareStep() + "tick 0.6\nplay\nselect tea\nquit\n", data).exitStatus, 0);
     RunResult again = RunCore("state\nplay\nstate\n", data);
     auto s = again.States();
     ASSERT_EQ(s.size(), 2u);

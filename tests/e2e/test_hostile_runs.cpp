@@ -43,7 +43,7 @@ TEST(HostileRuns, BadScriptLinesAreUsageErrorsAndEveryLinePrintedIsJson) {
 
 TEST(HostileRuns, BrokenContentIsLeftOutAndTheGamePlaysTheRest) {
     ScopedTempDir data("brenvik-hostile");
-    RunResult r = RunScript("tick 1.05\nplay\nstate\nselect cat\ntick 1.6\ntap DismissBtn\ntick 0.6\nplay\nstate\n",
+    RunResult r = RunScript("tick 1.05\nplay\nstate\nselect cat\n" + FinishShareStep() + "tick 0.6\nplay\nstate\n",
                             {"--data-dir", data.string(), "--assets", Fixture("hostile")});
     EXPECT_EQ(r.exitStatus, 0) << r.errors;
     auto s = r.States();
@@ -120,7 +120,7 @@ TEST(HostileRuns, AKillRightAfterACompletedLevelLosesNothing) {
     ScopedTempDir data("brenvik-hostile");
     {
         LiveGame game(data);
-        Json s = game.Run("tick 1.05\nplay\nselect cats\nselect sat\ntick 1.6\ntap DismissBtn\ntick 2.1\n");
+        Json s = game.Run("tick 1.05\nplay\nselect cats\nselect sat\n" + FinishShareStep() + "tick 2.1\n");
         ASSERT_EQ(s["level"]["completed"], true);
         ASSERT_EQ(s["next"], Json::array({0, 0, 1}));
         game.Kill();
@@ -137,7 +137,7 @@ TEST(HostileRuns, AKillRightAfterACompletedLevelLosesNothing) {
         EXPECT_EQ(s["points"], 4);
         EXPECT_EQ(s["next"], Json::array({0, 0, 1}));
         EXPECT_FALSE(std::filesystem::exists(stale));
-        s = game.Run("play\nselect tea\nselect bat\nselect ate\nselect eat\ntick 1.6\ntap DismissBtn\ntick 2.1\n");
+        s = game.Run("play\nselect tea\nselect bat\nselect ate\nselect eat\n" + FinishShareStep() + "tick 2.1\n");
         EXPECT_EQ(s["level"]["id"], "h-teab");
         EXPECT_EQ(s["level"]["completed"], true);
         game.Kill();

@@ -95,7 +95,7 @@ TEST(LookFlow, HintsLookDisabledWhenUnaffordableAndTheListMultiHintTakesNoPress)
 TEST(LookFlow, WithReducedMotionACompletionReachesItsPopupWithNothingMoving) {
     const std::string script =
         "tick 1.05\nplay\ntick 0.45\nspell note\ntick 0.1\nspell one\ntick 0.1\nspell eon\ntick 0.1\nstate\n"
-        "tick 2\ntap DismissBtn\ntick 1\nstate\n";  // past the share step
+        + FinishShareStep() + "tick 1\nstate\n";  // past the share step
     ScopedTempDir calm("brenvik-calm"), lively("brenvik-lively");
     WriteSettings(calm, R"({"reducedMotion": "1", "tutorialSeen": "1"})");
     WriteSettings(lively, R"({"tutorialSeen": "1"})");
@@ -105,6 +105,10 @@ TEST(LookFlow, WithReducedMotionACompletionReachesItsPopupWithNothingMoving) {
     EXPECT_EQ(c[0]["settings"]["reducedMotion"], true);
     EXPECT_EQ(c[0]["animations"], 0);
     EXPECT_GT(l[0]["animations"], 0);  // without it, the last word's tiles are still popping in
+    // No wave holds the share step back, and no confetti flies over the popup.
+    EXPECT_EQ(c[0]["celebration"]["waving"], false);
+    EXPECT_EQ(l[0]["celebration"]["waving"], true);
+    EXPECT_EQ(c[1]["celebration"]["confetti"], 0);
     for (const auto* run : {&c, &l}) {
         EXPECT_EQ((*run)[1]["popups"], Json::array({"level_complete"}));
         EXPECT_EQ((*run)[1]["lastLevelCompleted"], l[1]["lastLevelCompleted"]);

@@ -346,8 +346,7 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
         "tick 0.2\n"
         "spell eon\n"
         "state\n"  // the share step is open
-        "tick 1.6\n"
-        "tap DismissBtn\n"
+        + FinishShareStep() +
         "state\n"
         "tick 0.6\n"
         "state\n"
@@ -359,8 +358,7 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
         "spell dear\n"
         "state\n"
         "spell read\n"
-        "tick 1.6\n"
-        "tap DismissBtn\n"
+        + FinishShareStep() +
         "tick 0.6\n"
         "state\n",
         work / "data");
@@ -456,8 +454,7 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
             "spell one\n"
             "tick 0.2\n"
             "spell eon\n"
-            "tick 1.6\n"
-            "tap DismissBtn\n"
+            + FinishShareStep() +
             "tick 0.6\n"
             "state\n"  // 12
             "tap NextLevelButton\n"

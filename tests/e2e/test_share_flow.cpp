@@ -23,15 +23,20 @@ TEST(ShareFlow, CompletedBoardSharesAPictureThenDismissCompletesTheLevel) {
     ScopedTempDir work("brenvik-share-e2e");
     RunResult r = RunShare(
         "spell note\nspell one\ntick 0.2\nspell eon\n"
-        "state\n"          // 0: open, capturing
-        "tick 0.6\nstate\n"  // 1: picture written, buttons not yet
-        "tick 1\nstate\n"    // 2: buttons shown
-        "tap DismissBtn\nstate\n"  // 3: closed, level completed
-        "tick 0.6\nstate\n",       // 4: the level-complete popup
+        "state\n"            // 0: open, the solved board waving, the panel not yet seen
+        "tick 0.9\nstate\n"  // 1: the wave over, the panel shown, no picture yet
+        "tick 0.6\nstate\n"  // 2: picture written half a second after, buttons not yet
+        "tick 1\nstate\n"    // 3: buttons shown a second after that
+        "tap DismissBtn\nstate\n"  // 4: closed, level completed
+        "tick 0.6\nstate\n",       // 5: the level-complete popup
         work / "data");
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
     auto s = r.States();
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0]["celebration"]["waving"], true);
+    EXPECT_EQ(s[1]["celebration"]["waving"], false);
+    EXPECT_TRUE(s[1]["share"]["picture"].is_null());
+    s.erase(s.begin() + 1);  // the share step's own times follow, from the panel showing
 
     EXPECT_EQ(s[0]["share"]["open"], true);
     EXPECT_EQ(s[0]["share"]["question"],

@@ -44,8 +44,8 @@ TEST(ShellFlow, ByTapsAndTheBackKeyFromTheLaunchToALevelAndHomeAgain) {
         "tap PacksButton\ntick 0.4\nstate\n"           // 1: the pack list
         "tap Category_0_0\ntick 0.4\nstate\n"          // 2: the level list of Ropes
         "tap Level_0\ntick 0.4\nstate\n"               // 3: playing h-cats
-        "spell cats\nspell sat\ntick 1.6\n"             // the share step opens
-        "tap DismissBtn\ntick 0.9\nstate\n"            // 4: the level-complete popup
+        "spell cats\nspell sat\n" + FinishShareStep() +  // the share step opens and closes
+        "tick 0.9\nstate\n"                           // 4: the level-complete popup
         "tap NextLevelButton\ntick 0.4\nstate\n"       // 5: h-teab, still on "game"
         "key back\ntick 0.4\nstate\n"                  // 6: the level list again
         "key back\ntick 0.4\nstate\n"                  // 7: the pack list
@@ -140,9 +140,9 @@ TEST(ShellFlow, ACategoryWithoutLevelsOpensAnEmptyList) {
     ScopedTempDir data("brenvik-shell-e2e");
     // Every level of Ropes done makes Empty the next category: it opens, with nothing in it.
     fs::create_directories(data / "data");
-    RunResult first = RunShell("play\nselect cats\nselect sat\ntick 1.6\ntap DismissBtn\ntick 0.9\n"
+    RunResult first = RunShell("play\nselect cats\nselect sat\n" + FinishShareStep() + "tick 0.9\n"
                                "tap NextLevelButton\ntick 0.4\n"
-                               "select tea\nselect bat\nselect ate\nselect eat\ntick 1.6\ntap DismissBtn\ntick 0.9\nstate\n",
+                               "select tea\nselect bat\nselect ate\nselect eat\n" + FinishShareStep() + "tick 0.9\nstate\n",
                                data);
     ASSERT_EQ(first.exitStatus, 0) << ::testing::PrintToString(first.Errors());
     RunResult r = RunShell("tap PacksButton\ntick 0.4\ntap Category_0_1\ntick 0.4\nstate\n", data);
@@ -210,7 +210,7 @@ TEST_P(Screenshots, EveryScreenAndPopupIsDrawn) {
     ScopedTempDir data("brenvik-shell-shots");
     std::string script = shot("main") + "tap PacksButton\ntick 0.4\n" + shot("pack") +
                          "tap Category_0_0\ntick 0.4\n" + shot("level") + "tap Level_0\ntick 0.6\n" + shot("game") +
-                         "spell cats\nspell sat\ntick 1.6\ntap DismissBtn\ntick 2.5\n" + shot("level_complete") +
+                         "spell cats\nspell sat\n" + FinishShareStep() + "tick 2.5\n" + shot("level_complete") +
                          // the back key closes the card and goes back to the level list, then the pack list, home
                          "key back\ntick 0.4\nkey back\ntick 0.4\nkey back\ntick 0.4\n" +
                          "tap SpecialPacksButton\ntick 0.4\n" + shot("specialpacks") + "key back\ntick 0.4\n";

@@ -42,6 +42,11 @@ TEST(Celebration, TheWaveRunsDiagonallyAndLeavesEveryTileAtRest) {
         EXPECT_NEAR(c->transform().localScale.x, rest, 1e-4f);
         EXPECT_NEAR(c->transform().localScale.y, rest, 1e-4f);
     }
+    // However large the board, the wave is over kWaveLength after its start.
+    auto big = TestLevel::Grid(10, 9, {{"abcdefghi", false, 9, 0}, {"iabcdefghi", true, 0, 8}}, "abcdefghi");
+    board.Setup(big->active);
+    for (const WordData& w : big->active.levelData->Words()) board.ShowWord(w, false, false);
+    EXPECT_LE(board.Wave(0.25f), 0.25f + WordBoard::kWaveLength + 1e-5f);
     Motion calm(true);
     EXPECT_EQ(board.Wave(), 0);
 }

@@ -1,19 +1,62 @@
-#include "app/celebration_popups.h"
+#include "app/level_celebration.h"
+
+#include "app/look_commands.h"
+#include "app/script_driver.h"
+#include "platform/engine.h"
 
 #include <memory>
 
 #include "core/active_level.h"
 #include "core/pack_info.h"
+#include "core/level_data.h"
+#include "platform/clock.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "playfield/celebration.h"
 #include "playfield/pack_color.h"
+#include "playfield/word_board.h"
+#include "shell/share_panel.h"
 
 namespace brenvik {
 
-bool CelebrationPopups::Show(const std::string& id, PopupValues inData, PopupClosed onClosed) {
-    if (!inner) return false;
-    if (id != "level_complete") return inner->Show(id, std::move(inData), std::move(onClosed));
+void LevelCelebration::showSharePopup(ActiveLevel& level, bool isHelp) {
+    WaveBeforeSharing(level, isHelp);
+    if (share) share->showSharePopup(level, isHelp);
+}
+
+void LevelCelebration::showDailyPopupShare(ActiveLevel& level, bool isHelp) {
+    WaveBeforeSharing(level, isHelp);
+    if (share) share->showDailyPopupShare(level, isHelp);
+}
+
+void LevelCelebration::WaveBeforeSharing(ActiveLevel& level, bool isHelp) {
+    if (isHelp || !share || !level.levelData) return;
+    WordBoard* board = level.levelData->LevelType() == LevelData::Type::Grid ? grid : list;
+    const float end = board ? board->Wave(kWaveDelay) : 0;
+    waveEnds_ = Time::time() + end;
+    share->HoldNextOpening(end);
+}
+
+bool LevelCelebration::waving() const { return Time::time() < waveEnds_; }
+
+int LevelCelebration::confetti() const {
+    int pieces = 0;
+    if (layer)
+        for (ConfettiBurst* burst : layer->GetComponentsInChildren<ConfettiBurst>()) pieces += burst->piecesLeft();
+    return pieces;
+}
+
+std::string LevelCelebration::ribbonTitle() const {
+    if (!ribbon_) return {};
+    GameObject* title = ribbon_->Find("CompletionRibbon/Title/Text");
+    Text* text = title ? title->GetComponent<Text>() : nullptr;
+    return text ? text->text : std::string();
+}
+
+bool LevelCelebration::Show(const std::string& id, PopupValues inData, PopupClosed onClosed) {
+    if (!popups) return false;
+    if (id != "level_complete") return popups->Show(id, std::move(inData), std::move(onClosed));
     PopupValues data = inData;
     auto wrapped = [this, onClosed = std::move(onClosed)](bool cancelled, const PopupValues& out) {
         const std::string* action = out.empty() ? nullptr : std::any_cast<std::string>(&out[0]);
@@ -22,12 +65,12 @@ bool CelebrationPopups::Show(const std::string& id, PopupValues inData, PopupClo
         if (onClosed) onClosed(cancelled, out);
         if (next) EnterLevel();
     };
-    const bool shown = inner->Show(id, std::move(inData), std::move(wrapped));
+    const bool shown = popups->Show(id, std::move(inData), std::move(wrapped));
     if (shown) Celebrate(data);
     return shown;
 }
 
-void CelebrationPopups::Celebrate(const PopupValues& inData) {
+void LevelCelebration::Celebrate(const PopupValues& inData) {
     if (!layer || inData.empty()) return;
     const auto* levelPtr = std::any_cast<std::shared_ptr<ActiveLevel>>(&inData[0]);
     const ActiveLevel* level = levelPtr ? levelPtr->get() : nullptr;
@@ -60,13 +103,27 @@ void CelebrationPopups::Celebrate(const PopupValues& inData) {
                         {Color{1.0f, 0.83f, 0.36f, 1}, Color::White(), pack}, ++bursts_);
 }
 
-void CelebrationPopups::RemoveRibbon() {
+void LevelCelebration::RemoveRibbon() {
     if (ribbon_) GameObject::Destroy(ribbon_);
     ribbon_ = nullptr;
 }
 
-void CelebrationPopups::EnterLevel() {
+void LevelCelebration::EnterLevel() {
     if (board && wheel) LevelEntrance::Play(*board, *wheel);
+}
+
+void RegisterCelebrationCommands(ScriptDriver& driver) {
+    Engine& engine = driver.engine();
+    driver.AddStateWriter([&engine](Json& state) {
+        Scene* scene = engine.scene();
+        LevelCelebration* c = scene ? scene->FindObjectOfType<LevelCelebration>() : nullptr;
+        if (!c) return;
+        const std::string title = c->ribbonTitle();
+        state["celebration"] = {
+            {"waving", c->waving()}, {"confetti", c->confetti()}, {"ribbon", title.empty() ? Json() : Json(title)}};
+        if (c->ribbon() && state.contains("layout"))
+            state["layout"]["ribbon"] = ScreenBox(engine, c->ribbon()->transform());
+    });
 }
 
 }  // namespace brenvik
