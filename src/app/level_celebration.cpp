@@ -1,20 +1,20 @@
 #include "app/level_celebration.h"
 
-#include "app/look_commands.h"
-#include "app/script_driver.h"
-#include "platform/engine.h"
-
+#include <cmath>
 #include <memory>
 
+#include "app/script_driver.h"
 #include "core/active_level.h"
 #include "core/pack_info.h"
 #include "core/level_data.h"
 #include "platform/clock.h"
+#include "platform/engine.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/celebration.h"
 #include "playfield/pack_color.h"
+#include "playfield/ui_utilities.h"
 #include "playfield/word_board.h"
 #include "shell/share_panel.h"
 
@@ -121,8 +121,14 @@ void RegisterCelebrationCommands(ScriptDriver& driver) {
         const std::string title = c->ribbonTitle();
         state["celebration"] = {
             {"waving", c->waving()}, {"confetti", c->confetti()}, {"ribbon", title.empty() ? Json() : Json(title)}};
-        if (c->ribbon() && state.contains("layout"))
-            state["layout"]["ribbon"] = ScreenBox(engine, c->ribbon()->transform());
+        if (c->ribbon() && state.contains("layout")) {
+            // Screen pixels, origin top-left: the canvas's top edge is the screen's first row.
+            const Rect r = Utilities::WorldRect(c->ribbon()->transform());
+            const Vector2 a = engine.mapping().CanvasToScreen({r.x, r.y + r.height});
+            const Vector2 b = engine.mapping().CanvasToScreen({r.x + r.width, r.y});
+            state["layout"]["ribbon"] = Json::array({std::lround(a.x), std::lround(a.y), std::lround(b.x - a.x),
+                                                     std::lround(b.y - a.y)});
+        }
     });
 }
 

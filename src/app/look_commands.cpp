@@ -34,6 +34,12 @@ Json ScreenBox(const Engine& engine, const Vector2 (&corners)[4]) {
     return Json::array({std::lround(x0), std::lround(y0), std::lround(x1 - x0), std::lround(y1 - y0)});
 }
 
+Json ScreenBox(const Engine& engine, const RectTransform& rect) {
+    Vector2 corners[4];
+    rect.GetWorldCorners(corners);
+    return ScreenBox(engine, corners);
+}
+
 // The drawn wheel: its own square grown by the halo, about its centre.
 Json WheelBox(const Engine& engine, const LetterWheel& wheel) {
     const RectTransform& rt = wheel.transform();
@@ -46,12 +52,6 @@ Json WheelBox(const Engine& engine, const LetterWheel& wheel) {
 }
 
 }  // namespace
-
-Json ScreenBox(const Engine& engine, const RectTransform& rect) {
-    Vector2 corners[4];
-    rect.GetWorldCorners(corners);
-    return ScreenBox(engine, corners);
-}
 
 void RegisterLookCommands(ScriptDriver& driver) {
     Engine& engine = driver.engine();

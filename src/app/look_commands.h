@@ -11,17 +11,10 @@
 //   "tutorial" whether the first level's tutorial hand is showing now; "tutorialDone" whether
 //              it has been seen (saved in the settings, so it never shows again).
 // The `key` command itself (letters, enter, backspace, escape, space, back) is the driver's.
-#include "platform/json_reader.h"
-
 namespace brenvik {
 
-class Engine;
-class RectTransform;
 class ScriptDriver;
 
 void RegisterLookCommands(ScriptDriver& driver);
-
-// The screen rectangle [x, y, w, h] of rect, in pixels rounded, origin top-left.
-Json ScreenBox(const Engine& engine, const RectTransform& rect);
 
 }  // namespace brenvik
