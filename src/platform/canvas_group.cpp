@@ -1,8 +1,16 @@
 #include "platform/canvas_group.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace brenvik {
 
 namespace {
+std::vector<const CanvasGroup*>& LiveGroups() {
+    static auto* live = new std::vector<const CanvasGroup*>();  // outlives static destructors
+    return *live;
+}
+
 // Calls fn on every active group from obj upwards until one ignores its parents; fn returns
 // false to stop early.
 template <class Fn>
@@ -18,6 +26,15 @@ void ForGroups(const GameObject& obj, Fn fn) {
     }
 }
 }  // namespace
+
+CanvasGroup::CanvasGroup() { LiveGroups().push_back(this); }
+
+CanvasGroup::~CanvasGroup() { std::erase(LiveGroups(), this); }
+
+bool CanvasGroup::AnyIgnoresParents() {
+    const auto& live = LiveGroups();
+    return std::any_of(live.begin(), live.end(), [](const CanvasGroup* g) { return g->ignoreParentGroups; });
+}
 
 bool CanvasGroups::Interactable(const GameObject& obj) {
     bool on = true;

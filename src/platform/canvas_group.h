@@ -11,10 +11,18 @@ namespace brenvik {
 
 class CanvasGroup : public Component {
   public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    // Whether any live group ignores its parents. Without one, a walk of the UI can skip a
+    // subtree whose group hides it (alpha 0) or takes its touches away, whole: hidden screens
+    // hold most of the objects.
+    static bool AnyIgnoresParents();
 };
 
 namespace CanvasGroups {

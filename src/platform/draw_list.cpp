@@ -101,7 +101,7 @@ void DrawList::Build(Scene& scene, const ScreenMapping& mapping) {
         // A subtree at zero alpha may still hold a group that ignores its parents' alpha.
         if (state.alpha <= 0) return;
         for (auto& c : obj.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            Graphic* g = c->AsGraphic();
             if (!g || !g->enabled() || g->destroyed()) continue;
             g->SetRenderScale(state.world.ScaleFactor() * mapping.scaleFactor());
             const MeshBuilder& mesh = g->GetMesh();
@@ -123,7 +123,7 @@ void DrawList::Build(Scene& scene, const ScreenMapping& mapping) {
             if (item.bounds.empty()) continue;
             items_.push_back(item);
         }
-    });
+    }, UiSkip::Invisible);
 }
 
 void DrawList::DrawItemClipped(Renderer& renderer, const DrawItem& item,

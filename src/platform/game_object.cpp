@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/canvas_group.h"
+#include "platform/rect_mask.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 
@@ -71,6 +73,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     if (auto* rt = dynamic_cast<RectTransform*>(raw); rt && !transform_) transform_ = rt;
+    if (dynamic_cast<CanvasGroup*>(raw) || dynamic_cast<RectMask*>(raw)) mayHaveGroupOrMask_ = true;
     components_.push_back(std::move(c));
     scene_->OnComponentAdded(raw);
     if (activeInHierarchy()) {

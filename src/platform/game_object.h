@@ -2,6 +2,7 @@
 // The scene graph: GameObjects hold ordered children and components; every object has a
 // RectTransform. Objects belong to one Scene. Destroy is deferred to the end of the frame, so
 // handlers may destroy the object that is calling them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 namespace brenvik {
 
 class GameObject;
+class Graphic;
 class RectTransform;
 class Scene;
 
@@ -53,6 +55,14 @@ public:
     TaskId StartCoroutine(Sequence sequence);
     void StopCoroutine(TaskId id);
     void StopAllCoroutines();
+
+    // This component as a Graphic, or nullptr: the UI walks ask it of every component on every
+    // frame, where a dynamic_cast would cost more than the rest of the walk.
+    virtual Graphic* AsGraphic() { return nullptr; }
+    // Which layout interfaces this component implements, worked out once by the layout pass
+    // (which would otherwise try three casts per component, four times a frame).
+    std::uint8_t layoutRoles = kLayoutRolesUnknown;
+    static constexpr std::uint8_t kLayoutRolesUnknown = 0xff;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -175,6 +185,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a CanvasGroup or a RectMask was ever added (the UI walks skip looking otherwise).
+    bool mayHaveGroupOrMask() const { return mayHaveGroupOrMask_; }
 
     // Marks obj and its subtree destroyed now: it leaves look-ups, OnDisable runs, its timers
     // and sequences stop. OnDestroy runs and memory is freed at the end of the frame. Safe to
@@ -203,6 +215,7 @@ private:
     std::string tag_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool mayHaveGroupOrMask_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> childList_;
     std::vector<std::unique_ptr<Component>> components_;

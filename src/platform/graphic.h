@@ -19,6 +19,7 @@ class Texture;
 class Graphic : public Component {
   public:
     Graphic();
+    Graphic* AsGraphic() override { return this; }
     Color color = Color::White();
     // Whether pointer events can hit this graphic (see EventSystem).
     bool raycastTarget = true;

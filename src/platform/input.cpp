@@ -53,13 +53,13 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPx) const {
                                     screenPx.y < static_cast<float>(clip->y + clip->height));
         if (!state.blocksRaycasts || !insideClip || std::fabs(state.world.Determinant()) <= 1e-12f) return;
         const Vector2 local = state.world.Inverse().Apply(canvas);
-        const Rect rect = obj.transform().rect();
+        const Rect& rect = state.rect;
         for (auto& c : obj.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            Graphic* g = c->AsGraphic();
             if (!g || !g->enabled() || g->destroyed() || !g->raycastTarget) continue;
             if (rect.Contains(local) && g->RaycastLocal(local)) hits.push_back(g);
         }
-    });
+    }, UiSkip::NoTouches);
     std::reverse(hits.begin(), hits.end());
     return hits;
 }

@@ -1,5 +1,6 @@
 #include "platform/layout_pass.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/layout_element.h"
@@ -15,11 +16,29 @@ void Collect(GameObject& obj, std::vector<GameObject*>& out) {
     for (GameObject* child : obj.children()) Collect(*child, out);
 }
 
+enum : std::uint8_t { kElement = 1, kController = 2, kSelfController = 4 };
+
+std::uint8_t Roles(Component& c) {
+    if (c.layoutRoles == Component::kLayoutRolesUnknown)
+        c.layoutRoles = static_cast<std::uint8_t>((dynamic_cast<ILayoutElement*>(&c) ? kElement : 0) |
+                                                  (dynamic_cast<ILayoutController*>(&c) ? kController : 0) |
+                                                  (dynamic_cast<ILayoutSelfController*>(&c) ? kSelfController : 0));
+    return c.layoutRoles;
+}
+
+template <class T> constexpr std::uint8_t kRoleOf = 0;
+template <> constexpr std::uint8_t kRoleOf<ILayoutElement> = kElement;
+template <> constexpr std::uint8_t kRoleOf<ILayoutController> = kController;
+template <> constexpr std::uint8_t kRoleOf<ILayoutSelfController> = kSelfController;
+
+// Calls fn on each active, enabled component of obj that is a T. exclude: roles to pass over.
 template <class T, class Fn>
-void ForEach(GameObject& obj, Fn fn) {
+void ForEach(GameObject& obj, Fn fn, std::uint8_t exclude = 0) {
     for (auto& c : obj.components()) {
-        auto* t = dynamic_cast<T*>(c.get());
-        if (t && c->isActiveAndEnabled()) fn(*t);
+        const std::uint8_t roles = Roles(*c);
+        // The pass collects active objects only, so enabled is all that is left to ask.
+        if (!(roles & kRoleOf<T>) || (roles & exclude) || !c->enabled() || c->destroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
     }
 }
 
@@ -28,10 +47,9 @@ void Controls(GameObject& obj, bool horizontal) {
     ForEach<ILayoutSelfController>(obj, [&](ILayoutSelfController& c) {
         horizontal ? c.SetLayoutHorizontal() : c.SetLayoutVertical();
     });
-    ForEach<ILayoutController>(obj, [&](ILayoutController& c) {
-        if (dynamic_cast<ILayoutSelfController*>(&c)) return;
-        horizontal ? c.SetLayoutHorizontal() : c.SetLayoutVertical();
-    });
+    ForEach<ILayoutController>(
+        obj, [&](ILayoutController& c) { horizontal ? c.SetLayoutHorizontal() : c.SetLayoutVertical(); },
+        kSelfController);
 }
 
 void Run(const std::vector<GameObject*>& order) {

@@ -30,24 +30,30 @@ Rect RectTransform::ParentRect() const {
     return {0, 0, canvas.x, canvas.y};
 }
 
-Rect RectTransform::rect() const {
-    Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
     Vector2 size{(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x,
                  (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::localPosition() const {
-    Rect pr = ParentRect();
-    Vector2 ref{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
-           anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
-    return Vector2{pr.x + ref.x * pr.width, pr.y + ref.y * pr.height} + anchoredPosition;
+namespace {
+Vector2 PivotInParent(const RectTransform& rt, const Rect& pr) {
+    Vector2 ref{rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x,
+                rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y};
+    return Vector2{pr.x + ref.x * pr.width, pr.y + ref.y * pr.height} + rt.anchoredPosition;
 }
+}  // namespace
+
+Vector2 RectTransform::localPosition() const { return PivotInParent(*this, ParentRect()); }
 
 void RectTransform::SetLocalPosition(Vector2 p) { anchoredPosition += p - localPosition(); }
 
-Affine2D RectTransform::LocalMatrix() const {
-    Affine2D m = Affine2D::Translate(localPosition());
+Affine2D RectTransform::LocalMatrix() const { return LocalMatrixIn(ParentRect()); }
+
+Affine2D RectTransform::LocalMatrixIn(const Rect& parentRect) const {
+    Affine2D m = Affine2D::Translate(PivotInParent(*this, parentRect));
     if (localRotation != 0) m = m * Affine2D::RotateDegrees(localRotation);
     if (localScale.x != 1 || localScale.y != 1) m = m * Affine2D::Scale(localScale);
     return m;

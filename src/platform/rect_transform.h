@@ -37,6 +37,10 @@ public:
     void SetLocalPosition(Vector2 p);
     // Local space to parent space.
     Affine2D LocalMatrix() const;
+    // rect() and LocalMatrix() for a parent rectangle the caller already has: each call above
+    // climbs to the root, so a walk down the tree passes each rectangle on instead.
+    Rect RectIn(const Rect& parentRect) const;
+    Affine2D LocalMatrixIn(const Rect& parentRect) const;
     // Local space to canvas space (canvas units, origin bottom-left, y up).
     Affine2D WorldMatrix() const;
     Vector2 WorldPosition() const { return WorldMatrix().Apply({}); }

@@ -121,18 +121,21 @@ void Scene::Update() {
     frameLive_.assign(live_.begin(), live_.end());
     std::vector<Component*> frame;
     frame.swap(frameLive_);  // a nested Update (a test's scene in a scene) gets its own copy
+    // Still live: the same as isActiveAndEnabled() (OnEnable ran, OnDisable did not), without
+    // climbing to the root for each of thousands of components three times a frame.
+    auto live = [](const Component* c) { return c->enabledCalled_ && !c->destroyed_; };
     for (Component* c : frame) {
-        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+        if (!c->started_ && c->awoken_ && live(c)) {
             c->started_ = true;
             c->Start();
         }
     }
     for (Component* c : frame)
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c->started_ && live(c)) c->Update();
     RunTimers();
     RunSequences();
     for (Component* c : frame)
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c->started_ && live(c)) c->LateUpdate();
     frame.swap(frameLive_);
     FlushDestroyed();
     if (previous && previous != this) CurrentScene() = previous;
