@@ -90,16 +90,23 @@ public:
     // Form encoding as sent by Post ("a=1&b=x%20y"); exposed for tests.
     static std::string EncodeForm(const FormFields& form);
 
+    // The transports' side (web_requests_queue.h): a finished request's outcome joins the
+    // queue Poll empties; the notifier is called.
     struct Request;
     struct Result;
+    void Deliver(std::unique_ptr<Result> result);
 
 private:
+    // Refuses the request while offline, else logs it and starts its transfer.
     void Submit(std::unique_ptr<Request> request);
+    // The transport: libcurl's worker (web_requests.cpp) or the browser's fetch
+    // (web_requests_fetch.cpp).
+    void StartTransfer(std::unique_ptr<Request> request);
     void WorkerLoop();
 
     mutable std::mutex mutex_;
     std::condition_variable finishedCv_;
-    std::deque<std::unique_ptr<Request>> pending_;   // submitted, not yet handed to curl
+    std::deque<std::unique_ptr<Request>> pending_;   // libcurl's: submitted, not yet handed to curl
     std::deque<std::unique_ptr<Result>> finished_;   // done, callbacks not yet called
     std::vector<std::string> sentLog_;
     int inFlight_ = 0;  // not counting background requests
@@ -107,8 +114,8 @@ private:
     bool stopping_ = false;
     RequestTimeouts timeouts_;
     std::function<void()> notifyFinished_;
-    void* multi_ = nullptr;  // CURLM*
-    std::thread worker_;
+    void* multi_ = nullptr;  // libcurl's CURLM*
+    std::thread worker_;     // libcurl's transfers
 };
 
 }  // namespace brenvik
