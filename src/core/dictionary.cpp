@@ -1,5 +1,7 @@
 #include "core/dictionary.h"
 
+#include <algorithm>
+
 #include "core/level_data.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
@@ -23,6 +25,7 @@ std::string CleanText(std::string_view text) {
 std::vector<ExtWordData> ParseDictionaryText(std::string_view text, const std::string& sourcePath) {
     text = Utf8::WithoutByteOrderMark(text);
     std::vector<ExtWordData> out;
+    out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));  // no growth slack
     size_t start = 0;
     int lineNumber = 0;
     while (true) {
@@ -66,29 +69,13 @@ void wordNMean::Parse() {
 }
 
 void wordNMean::Reindex() {
-    index_.clear();
-    index_.reserve(words.size());
-    // Entries are lower case already; emplace keeps the first of repeated words. The keys view
-    // the entries' own words, which never move once parsed.
-    for (size_t i = 0; i < words.size(); ++i) index_.emplace(words[i].word, i);
-}
-
-wordNMean::wordNMean(const wordNMean& other)
-    : levelFileContents(other.levelFileContents),
-      isLoaded(other.isLoaded),
-      sourcePath(other.sourcePath),
-      words(other.words) {
-    Reindex();
-}
-
-wordNMean& wordNMean::operator=(const wordNMean& other) {
-    if (this == &other) return *this;
-    levelFileContents = other.levelFileContents;
-    isLoaded = other.isLoaded;
-    sourcePath = other.sourcePath;
-    words = other.words;
-    Reindex();
-    return *this;
+    // Entry numbers sorted by word (entries are lower case already), the first of repeated
+    // words first: a tenth of the memory of a hash map over 80,000 words, and a look-up is
+    // some 17 comparisons.
+    index_.resize(words.size());
+    for (size_t i = 0; i < words.size(); ++i) index_[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(index_.begin(), index_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return words[a].word < words[b].word; });
 }
 
 const std::vector<ExtWordData>& wordNMean::Words() {
@@ -99,8 +86,9 @@ const std::vector<ExtWordData>& wordNMean::Words() {
 const ExtWordData* wordNMean::GetLevelWordData(std::string_view wo) {
     Parse();
     const std::string wanted = ToLower(std::string(wo));
-    auto it = index_.find(std::string_view(wanted));
-    return it == index_.end() ? nullptr : &words[it->second];
+    auto it = std::lower_bound(index_.begin(), index_.end(), wanted,
+                               [this](std::uint32_t i, const std::string& w) { return words[i].word < w; });
+    return it != index_.end() && words[*it].word == wanted ? &words[*it] : nullptr;
 }
 
 const ExtWordData* wordNMean::LinearLookup(std::string_view wo) {

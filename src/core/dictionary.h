@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary: one text file per first letter, each line "word|meaning". Decides which
 // spelled words that are not target words count as extra words, and supplies meanings.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,11 +21,6 @@ class wordNMean {
 public:
     wordNMean() = default;
     explicit wordNMean(std::string text) : levelFileContents(std::move(text)) {}
-    // A copy indexes its own entries (the index views the entries' words); a move keeps them.
-    wordNMean(const wordNMean& other);
-    wordNMean& operator=(const wordNMean& other);
-    wordNMean(wordNMean&&) noexcept = default;
-    wordNMean& operator=(wordNMean&&) noexcept = default;
 
     const std::vector<ExtWordData>& Words();
     // First entry whose word equals wo ignoring case; nullptr when none.
@@ -43,7 +39,7 @@ public:
 private:
     void Reindex();
     std::vector<ExtWordData> words;
-    std::unordered_map<std::string_view, size_t> index_;
+    std::vector<std::uint32_t> index_;  // entry numbers in word order
 };
 
 // The text without carriage returns and surrounding white space, in lower case: how dictionary

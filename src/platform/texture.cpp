@@ -7,6 +7,8 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -128,21 +130,73 @@ void Texture::ForgetRenderer(SDL_Renderer* renderer) {
 }
 
 namespace {
-// surface (RGBA) shrunk by one factor so that it still covers bound, or itself when it is no
-// larger; smooth sampling, so a dithered gradient stays smooth.
-SDL_Surface* ShrinkToCover(SDL_Surface* surface, int coverWidth, int coverHeight) {
-    if (!surface || coverWidth <= 0 || coverHeight <= 0) return surface;
-    const double f = std::max(static_cast<double>(coverWidth) / surface->w,
-                              static_cast<double>(coverHeight) / surface->h);
-    if (f >= 1) return surface;
-    const int w = std::max(1, static_cast<int>(std::ceil(surface->w * f)));
-    const int h = std::max(1, static_cast<int>(std::ceil(surface->h * f)));
-    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!small || SDL_SoftStretchLinear(surface, nullptr, small, nullptr) != 0) {
-        if (small) SDL_FreeSurface(small);
-        return surface;
+// The smallest size, at one factor, of a w x h picture that still covers the cover size; the
+// picture's own size when it is no larger.
+std::pair<int, int> CoverSize(int w, int h, int coverWidth, int coverHeight) {
+    if (coverWidth <= 0 || coverHeight <= 0) return {w, h};
+    const double f = std::max(static_cast<double>(coverWidth) / w, static_cast<double>(coverHeight) / h);
+    if (f >= 1) return {w, h};
+    return {std::max(1, static_cast<int>(std::ceil(w * f))), std::max(1, static_cast<int>(std::ceil(h * f)))};
+}
+
+// A paletted picture averaged down to w x h RGBA, box by box (alpha-weighted), reading the
+// palette directly: no full-size RGBA copy is ever made (8 MB for a phone-sized background).
+SDL_Surface* ShrinkPaletted(SDL_Surface* src, int w, int h) {
+    const SDL_Palette* palette = src->format->palette;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out || !palette) return out;
+    std::vector<int> column(static_cast<size_t>(src->w));
+    for (int x = 0; x < src->w; ++x) column[x] = static_cast<int>(static_cast<long long>(x) * w / src->w);
+    std::vector<double> acc(static_cast<size_t>(w) * 4);
+    std::vector<int> count(static_cast<size_t>(w));
+    int sy = 0;
+    for (int y = 0; y < h; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.0);
+        std::fill(count.begin(), count.end(), 0);
+        const int rowEnd = std::max(sy + 1, static_cast<int>(static_cast<long long>(y + 1) * src->h / h));
+        for (; sy < rowEnd && sy < src->h; ++sy) {
+            const auto* row = static_cast<const std::uint8_t*>(src->pixels) + sy * src->pitch;
+            for (int x = 0; x < src->w; ++x) {
+                const SDL_Color c = row[x] < palette->ncolors ? palette->colors[row[x]] : SDL_Color{0, 0, 0, 0};
+                double* a = &acc[static_cast<size_t>(column[x]) * 4];
+                a[0] += c.r * c.a;
+                a[1] += c.g * c.a;
+                a[2] += c.b * c.a;
+                a[3] += c.a;
+                ++count[column[x]];
+            }
+        }
+        auto* dst = static_cast<std::uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < w; ++x) {
+            const double* a = &acc[static_cast<size_t>(x) * 4];
+            const double alpha = a[3];
+            for (int k = 0; k < 3; ++k)
+                dst[x * 4 + k] = alpha > 0 ? static_cast<std::uint8_t>(std::lround(a[k] / alpha)) : 0;
+            dst[x * 4 + 3] = count[x] ? static_cast<std::uint8_t>(std::lround(alpha / count[x])) : 0;
+        }
     }
-    SDL_FreeSurface(surface);
+    return out;
+}
+
+// The decoded picture as an RGBA surface at its cover size (see LoadTexture); takes surface.
+SDL_Surface* ToRgbaCovering(SDL_Surface* surface, int coverWidth, int coverHeight) {
+    const auto [w, h] = CoverSize(surface->w, surface->h, coverWidth, coverHeight);
+    if (w == surface->w && h == surface->h) return ToRgba(surface);
+    if (surface->format->BitsPerPixel == 8 && surface->format->palette) {
+        if (SDL_Surface* small = ShrinkPaletted(surface, w, h)) {
+            SDL_FreeSurface(surface);
+            return small;
+        }
+    }
+    // Other formats: smooth sampling from a full-size RGBA copy.
+    SDL_Surface* rgba = ToRgba(surface);
+    if (!rgba) return nullptr;
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!small || SDL_SoftStretchLinear(rgba, nullptr, small, nullptr) != 0) {
+        if (small) SDL_FreeSurface(small);
+        return rgba;
+    }
+    SDL_FreeSurface(rgba);
     return small;
 }
 }  // namespace
@@ -163,7 +217,7 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int cove
         Log::Warning("cannot read image " + file + ": " + IMG_GetError());
         return nullptr;
     }
-    auto tex = std::make_shared<Texture>(ShrinkToCover(ToRgba(s), coverWidth, coverHeight));
+    auto tex = std::make_shared<Texture>(ToRgbaCovering(s, coverWidth, coverHeight));
     cache[key] = tex;
     return tex;
 }

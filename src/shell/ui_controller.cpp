@@ -227,14 +227,21 @@ void UIController::FadeInBackground(std::shared_ptr<Texture> texture) {
         backgroundCopy->raycastTarget = false;
         backgroundCopy->preserveAspect = false;
     } else {
-        backgroundImage->sprite = texture;
-        backgroundImage->color = texture ? Color::White() : kNoPicture;
+        // The base shows what the copy showed so far; the copy fades the new picture in over it.
+        backgroundImage->sprite = backgroundCopy->sprite;
+        backgroundImage->color = backgroundCopy->sprite ? Color::White() : kNoPicture;
     }
     backgroundCopy->sprite = texture;
     const Color opaque = texture ? Color::White() : kNoPicture;
     auto& fade = UIAnimation::Color(*backgroundCopy, Color{opaque.r, opaque.g, opaque.b, 0}, opaque,
                                     backgroundFadeDuration);
     fade.startOnFirstFrame = true;
+    // Once the new picture covers it, the base lets the old one go (a background is megabytes).
+    fade.OnAnimationFinished = [this, shown = std::weak_ptr<Texture>(texture)](GameObject&) {
+        if (!backgroundImage || !backgroundCopy) return;
+        backgroundImage->sprite = shown.lock();
+        backgroundImage->color = backgroundCopy->color;
+    };
     fade.Play();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +179,23 @@ TEST(HeadlessDrawing, GroupAlphaMasksAndSpritesChangeWhatIsDrawn) {
     ExpectColor(small->GetPixel(4, 4), {1, 0, 0, 1}, "a shrunk picture keeps its colours");
     auto big = LoadTexture(file, 400, 400);
     EXPECT_EQ(std::pair(big->width(), big->height()), std::pair(100, 60));
+    // A paletted picture (as the shipped backgrounds are) is averaged box by box.
+    SDL_Surface* paletted = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(paletted, nullptr);
+    const SDL_Color colours[] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}};
+    SDL_SetPaletteColors(paletted->format->palette, colours, 0, 4);
+    const std::uint8_t indices[2][4] = {{0, 0, 2, 3}, {0, 0, 3, 2}};  // red | a black-white check
+    for (int y = 0; y < 2; ++y)
+        std::copy_n(indices[y], 4, static_cast<std::uint8_t*>(paletted->pixels) + y * paletted->pitch);
+    auto palettedFile = dir / "paletted.png";
+    ASSERT_EQ(IMG_SavePNG(paletted, palettedFile.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(paletted);
+    auto averaged = LoadTexture(palettedFile, 2, 1);
+    ASSERT_NE(averaged, nullptr);
+    EXPECT_EQ(std::pair(averaged->width(), averaged->height()), std::pair(2, 1));
+    ExpectColor(averaged->GetPixel(0, 0), {1, 0, 0, 1}, "the red half");
+    ExpectColor(averaged->GetPixel(1, 0), {0.5f, 0.5f, 0.5f, 1}, "the check averages to grey");
+
     const std::uint64_t uid = back->uid();
     back.reset();
     auto again = LoadTexture(file);
