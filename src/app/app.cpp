@@ -169,7 +169,8 @@ int RunApp(const AppOptions& options) {
     // software drawing is made before: a switch, the "software" setting, or a probe.
     const std::string setting = SettingsStore::Shared().GetString("software");
     if (!options.headless && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
-        RendererChoice choice = ChooseRenderer(options.software, options.gl, setting);
+        RendererChoice choice = ChooseRenderer(options.software, options.gl, setting,
+                                               AppPaths::CacheFolder() / "renderer-probe.txt");
         Log::Info("drawing with the " + choice.reason);
         eo.software = choice.software;
     } else {

@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include <sstream>
+#include <sys/stat.h>
+
+#include "platform/file_util.h"
+
 #ifndef __EMSCRIPTEN__
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,14 +41,68 @@ std::string Lower(std::string s) {
         auto get = ctx ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
         const GLubyte* name = get ? get(GL_RENDERER) : nullptr;
         if (name) {
-            std::string line = reinterpret_cast<const char*>(name);
-            status = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 1;
+            // The renderer, then every library the driver brought in: what a remembered
+            // answer is checked against.
+            std::string out = reinterpret_cast<const char*>(name);
+            dl_iterate_phdr(
+                [](dl_phdr_info* info, size_t, void* data) {
+                    if (info->dlpi_name && info->dlpi_name[0] == '/')
+                        *static_cast<std::string*>(data) += std::string("\n") + info->dlpi_name;
+                    return 0;
+                },
+                &out);
+            status = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 1;
         }
     }
     ::_exit(status);  // no exit handlers: they belong to the parent
 }
 #endif
 }  // namespace
+
+namespace {
+constexpr const char* kProbeCacheHeader = "brenvik renderer probe 1";
+
+// The display the game opens its window on.
+std::string DisplayKey() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return std::string("DISPLAY=") + (x ? x : "") + " WAYLAND_DISPLAY=" + (wayland ? wayland : "");
+}
+
+// "size mtime path" of a file, or empty when it is gone.
+std::string FileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + " " + path;
+}
+}  // namespace
+
+std::optional<std::string> RememberedGlRenderer(const std::filesystem::path& cache) {
+    std::optional<std::string> text = ReadFile(cache);
+    if (!text) return std::nullopt;
+    std::istringstream in(*text);
+    std::string header, display, renderer, line;
+    if (!std::getline(in, header) || header != kProbeCacheHeader || !std::getline(in, display) ||
+        display != DisplayKey() || !std::getline(in, renderer) || renderer.empty())
+        return std::nullopt;
+    while (std::getline(in, line)) {
+        // size, mtime, then the path (which may hold spaces).
+        const size_t second = line.find(' ', line.find(' ') + 1);
+        if (second == std::string::npos || FileStamp(line.substr(second + 1)) != line) return std::nullopt;
+    }
+    return renderer;
+}
+
+void RememberGlRenderer(const std::filesystem::path& cache, const std::string& probeOutput) {
+    std::istringstream in(probeOutput);
+    std::string renderer, path;
+    std::getline(in, renderer);
+    std::string text = std::string(kProbeCacheHeader) + "\n" + DisplayKey() + "\n" + renderer + "\n";
+    while (std::getline(in, path))
+        if (std::string stamp = FileStamp(path); !stamp.empty()) text += stamp + "\n";
+    WriteFileAtomic(cache, text);
+}
 
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
     const std::string r = Lower(glRenderer);
@@ -104,17 +164,24 @@ std::optional<std::string> ProbeGlRenderer(std::string* error) {
 #endif
 }
 
-RendererChoice ChooseRenderer(bool forceSoftware, bool forceGl, const std::string& setting) {
+RendererChoice ChooseRenderer(bool forceSoftware, bool forceGl, const std::string& setting,
+                              const std::filesystem::path& probeCache) {
     if (forceSoftware) return {true, "software renderer (--software)"};
     if (forceGl) return {false, "OpenGL renderer (--gl)"};
     if (setting == "1") return {true, "software renderer (setting software=1)"};
     if (setting == "0") return {false, "OpenGL renderer (setting software=0)"};
-    std::string error;
-    std::optional<std::string> gl = ProbeGlRenderer(&error);
-    if (!gl) return {true, "software renderer (" + error + ")"};
+    std::optional<std::string> gl = probeCache.empty() ? std::nullopt : RememberedGlRenderer(probeCache);
+    const std::string source = gl ? ", as probed before" : "";
+    if (!gl) {
+        std::string error;
+        std::optional<std::string> output = ProbeGlRenderer(&error);
+        if (!output) return {true, "software renderer (" + error + ")"};
+        if (!probeCache.empty()) RememberGlRenderer(probeCache, *output);
+        gl = output->substr(0, output->find('\n'));
+    }
     if (IsSoftwareRasteriser(*gl))
-        return {true, "software renderer (OpenGL is " + *gl + ", a software rasteriser)"};
-    return {false, "OpenGL renderer (" + *gl + ")"};
+        return {true, "software renderer (OpenGL is " + *gl + ", a software rasteriser" + source + ")"};
+    return {false, "OpenGL renderer (" + *gl + source + ")"};
 }
 
 }  // namespace brenvik
