@@ -165,7 +165,9 @@ def measure(name, argv, env, phase, box=None, play=None):
         proc.wait(timeout=10)
     except subprocess.TimeoutExpired:
         proc.kill()
-    # Start-up varies with what else the machine does: the fastest of this and a few more.
+    # Start-up varies with what else the machine does: the fastest of this and a few more. The
+    # game's first start also probes the OpenGL driver, later ones reuse its answer.
+    result["cold_first_frame_ms"] = result["first_frame_ms"]
     result["first_frame_ms"] = min(result["first_frame_ms"], first_frame_ms(argv, env))
     log = [l for l in proc.stderr.read().splitlines() if "renderer" in l]
     result["renderer"] = "; ".join(l.replace("[info] ", "") for l in log) or "SDL default"
@@ -200,7 +202,8 @@ def main():
     print(f"window benchmark under Xvfb, {phase:g} s per phase")
     for r in runs:
         print(f"  {r['name']}: {r['renderer']}")
-        print(f"    first frame {r['first_frame_ms']:.0f} ms, peak RSS {r['peak_rss_mb']:.1f} MB")
+        print(f"    first frame {r['first_frame_ms']:.0f} ms (the first start: "
+              f"{r['cold_first_frame_ms']:.0f} ms), peak RSS {r['peak_rss_mb']:.1f} MB")
         print(f"    idle: CPU {r['idle_cpu_percent']:.2f}% of one core, {r['idle_frames']} frames drawn")
         if "drag_fps" in r:
             print(f"    drag: CPU {r['drag_cpu_percent']:.1f}% of one core, {r['drag_fps']:.1f} frames per second")
