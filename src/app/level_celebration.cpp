@@ -1,7 +1,10 @@
 #include "app/level_celebration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 #include "app/script_driver.h"
 #include "core/active_level.h"
@@ -13,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/celebration.h"
+#include "playfield/level_complete_popup.h"
 #include "playfield/pack_color.h"
 #include "playfield/ui_utilities.h"
 #include "playfield/word_board.h"
@@ -48,8 +52,8 @@ int LevelCelebration::confetti() const {
 }
 
 std::string LevelCelebration::ribbonTitle() const {
-    if (!ribbon_) return {};
-    GameObject* title = ribbon_->Find("CompletionRibbon/Title/Text");
+    if (!ribbon()) return {};
+    GameObject* title = ribbon()->Find("Title/Text");
     Text* text = title ? title->GetComponent<Text>() : nullptr;
     return text ? text->text : std::string();
 }
@@ -61,7 +65,6 @@ bool LevelCelebration::Show(const std::string& id, PopupValues inData, PopupClos
     auto wrapped = [this, onClosed = std::move(onClosed)](bool cancelled, const PopupValues& out) {
         const std::string* action = out.empty() ? nullptr : std::any_cast<std::string>(&out[0]);
         const bool next = !cancelled && action && *action == "play_next";
-        RemoveRibbon();
         if (onClosed) onClosed(cancelled, out);
         if (next) EnterLevel();
     };
@@ -74,33 +77,43 @@ void LevelCelebration::Celebrate(const PopupValues& inData) {
     if (!layer || inData.empty()) return;
     const auto* levelPtr = std::any_cast<std::shared_ptr<ActiveLevel>>(&inData[0]);
     const ActiveLevel* level = levelPtr ? levelPtr->get() : nullptr;
+    CompletionCard::Kind kind = CompletionCard::Kind::None;
+    if (level && level->packInfo && level->categoryInfo && level->levelData) {
+        const PackInfo& packInfo = *level->packInfo;
+        const CategoryInfo& category = *level->categoryInfo;
+        int categoryIndex = 0;
+        for (size_t i = 0; i < packInfo.categoryInfos.size(); ++i)
+            if (&packInfo.categoryInfos[i] == &category) categoryIndex = static_cast<int>(i);
+        kind = CompletionCard::For(level->levelData->CategoryLevelNumber, static_cast<int>(category.LevelDatas.size()),
+                                   categoryIndex, static_cast<int>(packInfo.categoryInfos.size()));
+        // The ribbon rides on the card, so it zooms in and out with it; the next opening
+        // takes it off.
+        RemoveRibbon();
+        LevelCompletePopup* popup = layer->scene().FindObjectOfType<LevelCompletePopup>();
+        if (kind != CompletionCard::Kind::None && popup && popup->animContainer) {
+            ribbon_ = &CompletionCard::Build(popup->animContainer->gameObject(), kind,
+                                             kind == CompletionCard::Kind::Pack ? packInfo.packName
+                                                                                : category.displayName);
+        }
+    }
+    // Two cannons low at the sides of the phone-wide column fire up and across the card; a
+    // finished category or pack fires more, in gold.
     const Vector2 canvas = layer->scene().canvasSize();
+    const float halfColumn = std::min(canvas.x / 2, canvas.y * 0.28f) * 0.85f;
     const Color pack = level ? PackColor(*level) : Color::White();
-    ConfettiBurst::Play(*layer, {canvas.x / 2, canvas.y * 0.62f}, 48,
-                        {pack, Color{1.0f, 0.83f, 0.36f, 1}, Color::White(), Color{0.36f, 0.42f, 0.78f, 1}},
-                        ++bursts_);
-    if (!level || !level->packInfo || !level->categoryInfo || !level->levelData) return;
-    const PackInfo& packInfo = *level->packInfo;
-    const CategoryInfo& category = *level->categoryInfo;
-    int categoryIndex = 0;
-    for (size_t i = 0; i < packInfo.categoryInfos.size(); ++i)
-        if (&packInfo.categoryInfos[i] == &category) categoryIndex = static_cast<int>(i);
-    const CompletionCard::Kind kind = CompletionCard::For(
-        level->levelData->CategoryLevelNumber, static_cast<int>(category.LevelDatas.size()), categoryIndex,
-        static_cast<int>(packInfo.categoryInfos.size()));
-    if (kind == CompletionCard::Kind::None) return;
-    RemoveRibbon();
-    GameObject& holder = layer->scene().CreateObject("CompletionBanner", layer);
-    RectTransform& rt = holder.transform();
-    rt.SetAnchor({0.5f, 1});
-    rt.pivot = {0.5f, 1};
-    rt.anchoredPosition = {0, -190};
-    rt.sizeDelta = {700, 150};
-    CompletionCard::Build(holder, kind, kind == CompletionCard::Kind::Pack ? packInfo.packName : category.displayName);
-    ribbon_ = &holder;
-    // A second, larger burst for the bigger moment.
-    ConfettiBurst::Play(*layer, {canvas.x / 2, canvas.y - 260}, kind == CompletionCard::Kind::Pack ? 90 : 60,
-                        {Color{1.0f, 0.83f, 0.36f, 1}, Color::White(), pack}, ++bursts_);
+    const Color gold{1.0f, 0.83f, 0.36f, 1};
+    const bool big = kind != CompletionCard::Kind::None;
+    const std::vector<Color> colours = big ? std::vector<Color>{gold, Color::White(), pack, gold}
+                                           : std::vector<Color>{pack, gold, Color::White(), {0.36f, 0.42f, 0.78f, 1}};
+    for (const float side : {-1.0f, 1.0f}) {
+        ConfettiShot shot;
+        shot.from = {canvas.x / 2 + side * halfColumn, canvas.y * 0.22f};
+        shot.direction = std::numbers::pi_v<float> * (0.5f + side * 0.16f);  // inwards
+        shot.spread = std::numbers::pi_v<float> * 0.3f;
+        shot.reach = canvas.y * 0.6f;
+        shot.count = big ? 60 : 36;
+        ConfettiBurst::Play(*layer, shot, colours, ++bursts_);
+    }
 }
 
 void LevelCelebration::RemoveRibbon() {

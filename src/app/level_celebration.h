@@ -3,7 +3,7 @@
 //   the share step opened by a solved board waits while a wave runs over the board, then
 //   fades in (the help button's opening is passed through untouched);
 //   when "level_complete" opens, confetti bursts over it and, for the last level of a
-//   category or pack, a ribbon above the card says which one was finished;
+//   category or pack, a ribbon across the card's top says which one was finished;
 //   when it closes with "play_next", the next level's board and wheel make their entrance.
 // Everything else passes through unchanged. Reduced motion keeps the ribbon and drops the
 // motion: the share step opens at once.
@@ -38,7 +38,7 @@ class LevelCelebration : public Component, public IPopupOpener, public IShareSte
     void showDailyPopupShare(ActiveLevel& level, bool isHelp) override;
 
     // The ribbon shown now (nullptr: none), its title ("CATEGORY COMPLETE", "PACK COMPLETE").
-    GameObject* ribbon() const { return ribbon_; }
+    GameObject* ribbon() const { return ribbon_ && ribbon_->activeInHierarchy() ? ribbon_ : nullptr; }
     std::string ribbonTitle() const;
     // The solved board's wave is running.
     bool waving() const;

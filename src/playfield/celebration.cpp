@@ -27,13 +27,14 @@ UIAnimation& Styled(UIAnimation& a, UIAnimation::Style style, float delay = 0) {
 
 }  // namespace
 
-ConfettiBurst* ConfettiBurst::Play(GameObject& layer, Vector2 canvasPoint, int count,
-                                   const std::vector<Color>& colors, unsigned seed) {
+ConfettiBurst* ConfettiBurst::Play(GameObject& layer, const ConfettiShot& shot, const std::vector<Color>& colors,
+                                   unsigned seed) {
+    const int count = shot.count;
     if (UIAnimation::reducedMotion || count <= 0 || colors.empty()) return nullptr;
     GameObject& root = layer.scene().CreateObject("ConfettiBurst", &layer);
     root.transform().StretchToParent();
     auto& burst = root.AddComponent<ConfettiBurst>();
-    const Vector2 origin = root.transform().WorldToLocal(canvasPoint);
+    const Vector2 origin = root.transform().WorldToLocal(shot.from);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < count; ++i) {
@@ -42,9 +43,9 @@ ConfettiBurst* ConfettiBurst::Play(GameObject& layer, Vector2 canvasPoint, int c
         image.color = colors[static_cast<size_t>(i) % colors.size()];
         image.raycastTarget = false;
         RectTransform& rt = piece.transform();
-        // Upward and outward, then a fall under "gravity" folded into the end point.
-        const float angle = std::numbers::pi_v<float> * (0.1f + 0.8f * unit(rng));
-        const float reach = 260 + 420 * unit(rng);
+        // Along the shot, then a fall under "gravity" folded into the end point.
+        const float angle = shot.direction + shot.spread * (unit(rng) - 0.5f);
+        const float reach = shot.reach * (0.4f + 0.6f * unit(rng));
         const Vector2 end{origin.x + std::cos(angle) * reach,
                           origin.y + std::sin(angle) * reach * 0.8f - 260 * unit(rng)};
         const float delay = 0.08f * unit(rng);
@@ -74,14 +75,19 @@ CompletionCard::Kind CompletionCard::For(int levelInCategory, int levelsInCatego
 
 GameObject& CompletionCard::Build(GameObject& card, Kind kind, const std::string& name) {
     if (GameObject* old = card.Find("CompletionRibbon")) GameObject::Destroy(old);
-    GameObject& ribbon = Ui::MakeRect(card, "CompletionRibbon", {0.5f, 1}, {0, 10}, {700, 150});
-    Ui::MakePanel(ribbon, kRibbon, 40).raycastTarget = false;
-    GameObject& title = Ui::MakeRect(ribbon, "Title", {0.5f, 1}, {0, -45}, {520, 64});
-    Ui::MakeText(title, "Text", kind == Kind::Pack ? "PACK COMPLETE" : "CATEGORY COMPLETE", 50, kRibbonText);
-    GameObject& label = Ui::MakeRect(ribbon, "Name", {0.5f, 0}, {0, 38}, {520, 52});
-    Ui::MakeText(label, "Text", name, 38, kRibbonText);
-    for (float x : {-300.0f, 300.0f}) {
-        GameObject& star = Ui::MakeRect(ribbon, "Star", {0.5f, 0.5f}, {x, 0}, {88, 88});
+    GameObject& ribbon = Ui::MakeRect(card, "CompletionRibbon", {0.5f, 1}, {0, 40}, {780, 160});
+    Ui::MakePanel(ribbon, kRibbon, 44).raycastTarget = false;
+    auto line = [&ribbon](const char* objectName, float y, float height, const std::string& text, int size) {
+        GameObject& rect = Ui::MakeRect(ribbon, objectName, {0.5f, 1}, {0, y}, {540, height});
+        Text& t = Ui::MakeText(rect, "Text", text, size, kRibbonText);
+        t.resizeTextForBestFit = true;  // a long name shrinks rather than leaving the band
+        t.resizeTextMinSize = size / 2;
+        t.resizeTextMaxSize = size;
+    };
+    line("Title", -48, 64, kind == Kind::Pack ? "PACK COMPLETE" : "CATEGORY COMPLETE", 48);
+    line("Name", -112, 48, name, 38);
+    for (float x : {-320.0f, 320.0f}) {
+        GameObject& star = Ui::MakeRect(ribbon, "Star", {0.5f, 0.5f}, {x, 0}, {84, 84});
         auto& icon = star.AddComponent<VectorIcon>();
         icon.kind = VectorIcon::Kind::Star;
         icon.color = Color::White();

@@ -14,15 +14,26 @@ namespace brenvik {
 
 class RectTransform;
 
+// One volley of confetti: count pieces leaving a canvas point within spread (radians) about
+// direction (radians, 0 to the right, counter-clockwise), each going between 40 % and all of
+// reach canvas units before it falls and fades.
+struct ConfettiShot {
+    Vector2 from;
+    float direction = 1.5707964f;  // straight up
+    float spread = 2.5132742f;     // 0.8 pi
+    float reach = 680;
+    int count = 40;
+};
+
 class ConfettiBurst : public Component {
   public:
     static constexpr float kDuration = 1.2f;
 
-    // Bursts count pieces in the colours from a canvas point, under layer (a full-canvas
-    // object drawn over what they cross). The burst removes itself when its pieces are gone.
-    // Nothing with reduced motion; nullptr then.
-    static ConfettiBurst* Play(GameObject& layer, Vector2 canvasPoint, int count,
-                               const std::vector<Color>& colors, unsigned seed);
+    // Fires the shot's pieces in the colours under layer (a full-canvas object drawn over
+    // what they cross). The burst removes itself when its pieces are gone. Nothing with
+    // reduced motion; nullptr then.
+    static ConfettiBurst* Play(GameObject& layer, const ConfettiShot& shot, const std::vector<Color>& colors,
+                               unsigned seed);
 
     int piecesLeft() const { return left_; }
 
@@ -34,8 +45,9 @@ struct CompletionCard {
     enum class Kind { None, Category, Pack };
     // Category: the level was the last of its category; Pack: also of its pack's last category.
     static Kind For(int levelInCategory, int levelsInCategory, int categoryInPack, int categoriesInPack);
-    // A ribbon across the top of card ("CompletionRibbon"): a gold band with stars and
-    // "CATEGORY COMPLETE" or "PACK COMPLETE" over the name. Replaces an earlier one.
+    // A ribbon across the top edge of card ("CompletionRibbon", drawn over the card's other
+    // children): a gold band with stars and "CATEGORY COMPLETE" or "PACK COMPLETE" over the
+    // name. Replaces an earlier one.
     static GameObject& Build(GameObject& card, Kind kind, const std::string& name);
 };
 

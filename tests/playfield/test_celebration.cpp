@@ -54,13 +54,13 @@ TEST(Celebration, TheWaveRunsDiagonallyAndLeavesEveryTileAtRest) {
 TEST(Celebration, ConfettiFliesAndRemovesItselfAndIsSkippedWithReducedMotion) {
     PlayfieldScene s;
     GameObject& layer = s.Area(1080, 1920, "layer");
-    ConfettiBurst* burst = ConfettiBurst::Play(layer, {540, 960}, 12, {Color::White(), Color::Black()}, 3);
+    ConfettiBurst* burst = ConfettiBurst::Play(layer, {{540, 960}, 1.57f, 0.5f, 600, 12}, {Color::White(), Color::Black()}, 3);
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->piecesLeft(), 12);
     RunSeconds(s.scene, ConfettiBurst::kDuration + 0.2);
     EXPECT_EQ(layer.Find("ConfettiBurst"), nullptr);
     Motion calm(true);
-    EXPECT_EQ(ConfettiBurst::Play(layer, {540, 960}, 12, {Color::White()}, 3), nullptr);
+    EXPECT_EQ(ConfettiBurst::Play(layer, {{540, 960}, 1.57f, 0.5f, 600, 12}, {Color::White()}, 3), nullptr);
 }
 
 TEST(Celebration, TheLastLevelOfACategoryOrPackGetsItsOwnCard) {
