@@ -219,6 +219,9 @@ void UIController::SetBackgroundFile(const std::filesystem::path& file) {
 
 void UIController::FadeInBackground(std::shared_ptr<Texture> texture) {
     if (!backgroundImage) return;
+    // The picture already shown (the next level of a category): nothing to fade, and a fade
+    // would redraw the whole screen for its length.
+    if (backgroundCopy && backgroundCopy->sprite == texture && backgroundCopy->sprite) return;
     if (!backgroundCopy) {
         // The base keeps its old picture under the copy as it fades in.
         GameObject& copy = scene().CreateObject("BackgroundCopy", &backgroundImage->gameObject());
