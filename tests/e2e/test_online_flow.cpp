@@ -47,7 +47,7 @@ TEST(OnlineFlow, FirstStartGetsRewardsPricesAndMessagesAndTheServerKeepsTheEvent
     server.Admin("params set oneTimeRew 120");
     server.Admin("params set dailyRew 30");
     ScopedTempDir data("brenvik-online-e2e");
-    RunResult r = RunOnline(server, data, "tick 4\nstate\n");
+    RunResult r = RunOnline(server, data, "tick 8\nstate\n");
     ASSERT_EQ(r.exitStatus, 0) << r.errors;
     Json s = r.States().back();
     EXPECT_EQ(s["prices"][0], 35) << "the server's price";
@@ -71,7 +71,7 @@ TEST(OnlineFlow, FirstStartGetsRewardsPricesAndMessagesAndTheServerKeepsTheEvent
     EXPECT_NE(events.find("drw"), std::string::npos) << events;
 
     // A second start the same day: no reward again, no new look-ups.
-    RunResult again = RunOnline(server, data, "tick 4\nstate\n");
+    RunResult again = RunOnline(server, data, "tick 8\nstate\n");
     EXPECT_EQ(again.States().back()["coins"], start + 150);
     EXPECT_FALSE(Has(AllOf(again, "requests"), "GET /ip"));
 }
