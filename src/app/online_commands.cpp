@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/script_driver.h"
+#include "online/daily_puzzle.h"
 #include "online/game_parameters.h"
 #include "online/online_startup.h"
 #include "online/shown_messages.h"
@@ -11,8 +12,34 @@
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/web_requests.h"
+#include "shell/special_pack_list_view.h"
 
 namespace brenvik {
+
+namespace {
+
+// The entries of "specialpacks" with what the device holds of each pack.
+Json SpecialPackList() {
+    Json list = Json::array();
+    SpecialPacks* sp = SpecialPacks::Instance();
+    if (!sp) return list;
+    SpecialPackListView* view = SpecialPackListView::Instance();
+    const std::vector<std::string> statuses = view ? view->StatusTexts() : std::vector<std::string>{};
+    for (size_t i = 0; i < sp->entries.size(); ++i) {
+        const SpecialPacks::ListEntry& entry = sp->entries[i];
+        const SpecialPacks::PackProgress progress = sp->Progress(entry.folder);
+        list.push_back({{"name", entry.row._itemName},
+                        {"picture", entry.picture != nullptr},
+                        {"downloaded", progress.downloaded},
+                        {"downloading", sp->downloading && sp->speciPackName == entry.folder},
+                        {"levels", progress.levels},
+                        {"completed", progress.completed},
+                        {"status", i < statuses.size() ? statuses[i] : std::string()}});
+    }
+    return list;
+}
+
+}  // namespace
 
 void RegisterOnlineCommands(ScriptDriver& driver) {
     // `wait S`: S seconds of frames at the pace of real time, so that what arrives from the
@@ -48,6 +75,9 @@ void RegisterOnlineCommands(ScriptDriver& driver) {
         if (SpecialPacks* sp = SpecialPacks::Instance())
             for (const auto& entry : sp->entries) packs.push_back(entry.row._itemName);
         state["specialPacks"] = std::move(packs);
+        state["specialPackList"] = SpecialPackList();
+        DailyPuzzle* daily = DailyPuzzle::Instance();
+        state["daily"] = {{"available", daily && daily->isDataExist}, {"completed", daily && daily->IsCompleted()}};
     });
 }
 

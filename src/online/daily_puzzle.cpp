@@ -106,6 +106,13 @@ bool DailyPuzzle::OnDailyPuzzleScreenPlayClicked() {
     return true;
 }
 
+bool DailyPuzzle::IsCompleted() {
+    GameController* gc = GameController::Instance();
+    if (!isDataExist || !puzzleLvlData || !gc) return false;
+    auto state = gc->GetLevelSaveData(puzzleLvlData->Id());
+    return state && state->completed;
+}
+
 void DailyPuzzle::dismissDailyPuzzleMsgPanel() {
     if (DailyPuzzlePopupPanel) DailyPuzzlePopupPanel->SetActive(false);
 }

@@ -32,6 +32,9 @@ public:
     bool OnDailyPuzzleScreenPlayClicked();
     void dismissDailyPuzzleMsgPanel();
 
+    // Today's puzzle has been played to the end (its saved state is completed).
+    bool IsCompleted();
+
     bool isDataExist = false;
     std::optional<LevelData> puzzleLvlData;
 

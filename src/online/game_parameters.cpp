@@ -3,6 +3,7 @@
 #include "core/game_controller.h"
 #include "online/connectivity.h"
 #include "online/online_clock.h"
+#include "online/online_hooks.h"
 #include "online/server_messages.h"
 #include "online/sql_manager.h"
 #include "online/web_url.h"
@@ -165,6 +166,9 @@ bool GameParameters::ApplyParameters(const std::string& body) {
                                         updated))
             break;  // the rows stored so far stay; the rest of this answer is not processed
     }
+    // A list on screen shows the packs that just arrived.
+    if (!JsonReader::Arr(*doc, "shopData").empty() && OnlineHooks::specialPacksChanged)
+        OnlineHooks::specialPacksChanged();
     if (getMsgPopup* popups = getMsgPopup::Instance()) popups->GetMsgPopupTxt();
     return true;
 }

@@ -6,4 +6,5 @@ std::function<void(const std::string&)> OnlineHooks::showScreen;
 std::function<void(const std::filesystem::path&)> OnlineHooks::setBackground;
 std::function<void()> OnlineHooks::specialLevelsReady;
 std::function<void()> OnlineHooks::specialPacksChanged;
+std::function<bool()> OnlineHooks::packListShown;
 }  // namespace brenvik

@@ -17,6 +17,10 @@ struct OnlineHooks {
     static std::function<void(const std::filesystem::path& picture)> setBackground;
     // The level list of the special pack just opened is ready (SpecialPacks::levelEntries).
     static std::function<void()> specialLevelsReady;
+    // True while the special-pack list is on screen. A pack whose download finishes after the
+    // player has left the list is unpacked and kept, not opened over what is shown then.
+    // Unset: always opened.
+    static std::function<bool()> packListShown;
     // The special-pack list changed (new catalogue rows): the screen rebuilds it.
     static std::function<void()> specialPacksChanged;
 };

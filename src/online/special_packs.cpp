@@ -71,13 +71,50 @@ void SpecialPacks::recallStartForRefres() {
             entry.picture = LoadTextureFromMemory(bytes->data(), bytes->size());
         if (!entry.picture && !row._itemImage.empty())
             Log::Warning("the picture of special pack '" + row._itemName + "' does not decode; listed without it");
+        entry.folder = FolderName(row._itemName).value_or("");
         entry.row = std::move(row);
         entries.push_back(std::move(entry));
     }
     OnlineHooks::isSpecOrDaily = true;
 }
 
+SpecialPacks::PackProgress SpecialPacks::Progress(const std::string& folder) const {
+    PackProgress progress;
+    std::error_code ec;
+    const fs::path dir = SpecialPacksDirectoryPath() / folder;
+    if (folder.empty() || !fs::is_directory(dir, ec)) return progress;
+    progress.downloaded = true;
+    GameController* gc = GameController::Instance();
+    for (FolderLevel& f : ReadLevels(dir)) {
+        ++progress.levels;
+        auto state = gc ? gc->GetLevelSaveData(f.level.Id()) : nullptr;
+        if (state && state->completed) ++progress.completed;
+    }
+    return progress;
+}
+
+std::vector<SpecialPacks::FolderLevel> SpecialPacks::ReadLevels(const fs::path& dir) {
+    std::vector<FolderLevel> out;
+    auto files = FilesWithExtension(dir, ".json");
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto text = ReadFile(files[i]);
+        if (!text) continue;  // gone since the listing: passed over, the others keep their places
+        LevelData level(*text);
+        level.ParseLevelFile();
+        if (!level.ParseError().empty()) {
+            Log::Warning("special pack level " + files[i].string() + " is unreadable: " + level.ParseError());
+            continue;
+        }
+        out.push_back({static_cast<int>(i), std::move(level)});
+    }
+    return out;
+}
+
 void SpecialPacks::clickSpecialPacksBtnList(const std::string& itmName, const std::string&, const std::string&) {
+    if (downloading) {
+        Log::Info("special pack '" + itmName + "' not opened: another pack is still downloading");
+        return;
+    }
     if (!SignIn::isLoggedIn) {
         if (SignIn* signIn = SignIn::Instance()) signIn->LoginGPG();
         return;
@@ -110,15 +147,19 @@ void SpecialPacks::getFilesForSpecialPacks(const std::string& folder) {
         return;
     }
     downloading = true;
-    WebRequests::Instance().Get(WebUrl::getFiledata, {{"cred", cred}}, Guard([this](bool ok, const std::string& body) {
-        downloading = false;
-        if (!ok) return;  // nothing visible; the next tap tries again
-        if (body.size() > kMaxArchiveBytes) {
-            Log::Warning("special pack archive of " + std::to_string(body.size()) + " bytes refused");
-            return;
-        }
-        if (WriteFileAtomic(SpecialPackZipFile(), body)) decompressProcess();
-    }));
+    downloadProgress = std::make_shared<TransferProgress>();
+    WebRequests::Instance().Get(
+        WebUrl::getFiledata, {{"cred", cred}}, Guard([this](bool ok, const std::string& body) {
+            downloading = false;
+            ++downloadsEnded;
+            if (!ok) return;  // nothing visible; the next tap tries again
+            if (body.size() > kMaxArchiveBytes) {
+                Log::Warning("special pack archive of " + std::to_string(body.size()) + " bytes refused");
+                return;
+            }
+            if (WriteFileAtomic(SpecialPackZipFile(), body)) decompressProcess();
+        }),
+        downloadProgress);
 }
 
 void SpecialPacks::decompressProcess() {
@@ -131,6 +172,7 @@ void SpecialPacks::decompressProcess() {
         Log::Warning("special pack archive '" + speciPackName + "' refused: " + refused);
         return;
     }
+    if (OnlineHooks::packListShown && !OnlineHooks::packListShown()) return;  // kept for the next tap
     specialPacks_fileProcess(speciPackName);
 }
 
@@ -150,27 +192,18 @@ bool SpecialPacks::specialPacks_fileProcess(const std::string& packsName) {
 
     specialLvlData.clear();
     levelEntries.clear();
-    auto files = FilesWithExtension(dir, ".json");
-    specialLvlData.reserve(files.size());
     int lastCompleted = 0;
-    for (size_t i = 0; i < files.size(); ++i) {
-        auto text = ReadFile(files[i]);
-        if (!text) continue;  // gone since the listing: passed over, the others keep their places
-        LevelData level(*text);
-        level.ParseLevelFile();
-        if (!level.ParseError().empty()) {
-            Log::Warning("special pack level " + files[i].string() + " is unreadable: " + level.ParseError());
-            continue;
-        }
-        level.GameLevelNumber = static_cast<int>(i) + 1;
-        auto state = gc->GetLevelSaveData(level.Id());
+    for (FolderLevel& f : ReadLevels(dir)) {
+        const int i = f.place;
+        f.level.GameLevelNumber = i + 1;
+        auto state = gc->GetLevelSaveData(f.level.Id());
         LevelEntry entry;
         entry.index = static_cast<int>(specialLvlData.size());
-        entry.number = static_cast<int>(i) + 1;
+        entry.number = i + 1;
         entry.completed = state && state->completed;
-        if (entry.completed) lastCompleted = static_cast<int>(i) + 1;
-        entry.locked = lastCompleted < static_cast<int>(i);
-        specialLvlData.push_back(std::move(level));
+        if (entry.completed) lastCompleted = i + 1;
+        entry.locked = lastCompleted < i;
+        specialLvlData.push_back(std::move(f.level));
         levelEntries.push_back(entry);
     }
     if (OnlineHooks::specialLevelsReady) OnlineHooks::specialLevelsReady();

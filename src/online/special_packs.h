@@ -28,6 +28,13 @@ public:
     struct ListEntry {
         SqlData row;
         std::shared_ptr<Texture> picture;  // nullptr when the picture does not decode
+        std::string folder;                // "" when the name makes no folder name
+    };
+    // What the device holds of a listed pack.
+    struct PackProgress {
+        bool downloaded = false;  // unpacked and kept
+        int levels = 0;           // readable level files
+        int completed = 0;        // of them completed
     };
     // One level of the opened pack's level list.
     struct LevelEntry {
@@ -50,6 +57,8 @@ public:
     // Rebuilds the list from the catalogue (the screen calls it each time it is shown).
     void recallStartForRefres();
     std::vector<ListEntry> entries;
+    // Reads the pack folder's level files and their saved states.
+    PackProgress Progress(const std::string& folder) const;
 
     void clickSpecialPacksBtnList(const std::string& itmName, const std::string& itmStoreId,
                                   const std::string& itmId);
@@ -70,9 +79,20 @@ public:
     std::filesystem::path backgroundPicture;
     std::vector<LevelData> specialLvlData;
     std::vector<LevelEntry> levelEntries;
+    // One archive at a time: while it downloads, taps on the list are ignored, so the archive
+    // is unpacked under the name it was asked for.
     bool downloading = false;
+    std::shared_ptr<TransferProgress> downloadProgress;  // of the archive in flight
+    int downloadsEnded = 0;  // archive requests that have ended, however they ended
 
 private:
+    struct FolderLevel {
+        int place = 0;  // position of its file in the folder's order
+        LevelData level;
+    };
+    // The readable level files of a pack folder, in file-name order.
+    static std::vector<FolderLevel> ReadLevels(const std::filesystem::path& dir);
+
     PackInfo pack_;
     CategoryInfo category_;
     LevelData playing_{""};

@@ -17,6 +17,13 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+int ReportProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t, curl_off_t) {
+    auto* progress = static_cast<TransferProgress*>(user);
+    progress->total.store(static_cast<long long>(downTotal));
+    progress->received.store(static_cast<long long>(downNow));
+    return 0;
+}
+
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
@@ -54,6 +61,11 @@ std::unique_ptr<Transfer> StartEasy(std::unique_ptr<WebRequests::Request> r, con
     for (const auto& [name, value] : r->headers) {
         std::string line = name + ": " + value;
         t->headerList = curl_slist_append(t->headerList, line.c_str());
+    }
+    if (r->progress) {
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &ReportProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, r->progress.get());
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     }
     // No "Expect: 100-continue" round trip for larger bodies.
     t->headerList = curl_slist_append(t->headerList, "Expect:");

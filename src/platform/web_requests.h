@@ -15,6 +15,7 @@
 //
 // While offline (the default until SetOffline(false)), nothing is sent: each request fails
 // with "offline" at the next Poll.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,6 +32,13 @@ namespace brenvik {
 using RequestCallback = std::function<void(bool success, const std::string& text)>;
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// How far a download has come: written by the transfer as bytes arrive, read by the main thread
+// to show progress. total stays 0 while the size is unknown.
+struct TransferProgress {
+    std::atomic<long long> received{0};
+    std::atomic<long long> total{0};
+};
 
 struct RequestTimeouts {
     double connectSeconds = 10;
@@ -53,6 +61,9 @@ public:
 
     // GET url; every header pair is sent as a request header.
     void Get(const std::string& url, const HeaderList& headers, RequestCallback callback);
+    // The same, reporting into progress as the body arrives (a long download).
+    void Get(const std::string& url, const HeaderList& headers, RequestCallback callback,
+             std::shared_ptr<TransferProgress> progress);
     // POST url with an application/x-www-form-urlencoded body, fields in the given order.
     void Post(const std::string& url, const FormFields& form, RequestCallback callback);
     // POST url with the JSON text as body and the single added header Content-Type:

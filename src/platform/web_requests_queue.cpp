@@ -71,6 +71,18 @@ void WebRequests::Get(const std::string& url, const HeaderList& headers, Request
     Submit(std::move(r));
 }
 
+void WebRequests::Get(const std::string& url, const HeaderList& headers, RequestCallback callback,
+                      std::shared_ptr<TransferProgress> progress) {
+    // A transport that cannot report on the way still counts the whole body once it is in.
+    auto r = MakeRequest("GET", url, [progress, callback = std::move(callback)](bool ok, const std::string& text) {
+        if (progress && ok) progress->received = progress->total = static_cast<long long>(text.size());
+        if (callback) callback(ok, text);
+    });
+    r->headers = headers;
+    r->progress = std::move(progress);
+    Submit(std::move(r));
+}
+
 void WebRequests::GetWithTimeout(const std::string& url, double totalSeconds, RequestCallback callback) {
     auto r = MakeRequest("GET", url, std::move(callback));
     r->totalTimeout = totalSeconds;

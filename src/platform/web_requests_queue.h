@@ -3,6 +3,7 @@
 // over the browser's fetch): a request as the game asked for it and its outcome as the
 // callback gets it. The rest that is the same in both (the request forms, the offline rule,
 // the sent log, the finished queue and its completion order) is web_requests_queue.cpp.
+#include <memory>
 #include <string>
 
 #include "platform/web_requests.h"
@@ -18,6 +19,8 @@ struct WebRequests::Request {
     double totalTimeout = 0;  // 0: the runner's
     bool background = false;
     RequestCallback callback;
+    // Filled as the body arrives, where the transport can tell; may be null.
+    std::shared_ptr<TransferProgress> progress;
 };
 
 struct WebRequests::Result {

@@ -38,6 +38,12 @@ std::shared_ptr<Texture> Picture(const std::string& path) {
                     : LoadTexture(*file);
 }
 
+// The top bar's caption of the level being played; the daily puzzle has no number of its own.
+std::string LevelCaption(const LevelData& level) {
+    if (GameController::puzzleBool) return "DAILY PUZZLE";
+    return "LEVEL " + std::to_string(level.GameLevelNumber);
+}
+
 std::string CategoryPicture(const PackInfo* pack, const CategoryInfo* category) {
     if (category && !category->background.empty()) return category->background;
     return pack ? pack->background : std::string();
@@ -198,7 +204,7 @@ void UIController::OnNewLevelStarted() {
     selectedPackInfo = level.packInfo;
     selectedCategoryInfo = level.categoryInfo;
     if (topBarLevelText && level.levelData)
-        topBarLevelText->text = "LEVEL " + std::to_string(level.levelData->GameLevelNumber);
+        topBarLevelText->text = LevelCaption(*level.levelData);
     if (!isSpecOrDailyLevel()) SetBackground(CategoryPicture(selectedPackInfo, selectedCategoryInfo));
     UpdateUI();
 }
@@ -286,7 +292,7 @@ void UIController::OnSwitchingScreens(const std::string& fromScreenId, const std
         if (toScreenId == "game") {
             GameController* gc = GameController::Instance();
             if (gc && gc->CurrentActiveLevel && gc->CurrentActiveLevel->levelData)
-                topBarLevelText->text = "LEVEL " + std::to_string(gc->CurrentActiveLevel->levelData->GameLevelNumber);
+                topBarLevelText->text = LevelCaption(*gc->CurrentActiveLevel->levelData);
             PlayTopBarAnimation(topBarLevelText->gameObject(), 0, 1);
         } else if (fromScreenId == "game") {
             PlayTopBarAnimation(topBarLevelText->gameObject(), 1, 0);

@@ -1,0 +1,31 @@
+#pragma once
+// The main screen's daily-puzzle button ("DailyPuzzleButton"): it plays today's puzzle, or
+// tells that none is available. It shows a check once today's puzzle is done and a softer
+// colour while there is none.
+#include "platform/geometry.h"
+#include "platform/game_object.h"
+
+namespace brenvik {
+
+class Button;
+class GameObject;
+class Image;
+
+class DailyPuzzleButton : public Component {
+  public:
+    static constexpr Color kAvailable{0.93f, 0.55f, 0.20f, 1};
+    static constexpr Color kNone{0.62f, 0.56f, 0.52f, 1};
+
+    Image* panel = nullptr;
+    GameObject* doneIcon = nullptr;
+
+    // Builds the button under parent and hooks it to the daily puzzle.
+    static DailyPuzzleButton& Build(GameObject& parent, Vector2 position, Vector2 size);
+
+    void Update() override;
+
+  private:
+    int shown_ = -1;  // the look last shown: 0 none, 1 to play, 2 done
+};
+
+}  // namespace brenvik
