@@ -25,10 +25,10 @@ std::string ServerEnv() { return "BRENVIK_SERVER='" + (BuildDir() / "brenvik-ser
 
 }  // namespace
 
-GameServer::GameServer() {
+GameServer::GameServer(const std::string& options) {
     int status = 0;
     std::string out = Capture(ServerEnv() + "'" + RunServerScript().string() + "' start '" + dir.string() +
-                                  "' 2>&1",
+                                  "' " + options + " 2>&1",
                               &status);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     if (status == 0 && fs::exists(out))

@@ -10,7 +10,8 @@ namespace brenvik::e2e {
 
 class GameServer {
 public:
-    GameServer();
+    // options: more arguments for the server ("--no-seed": no seeded content or message).
+    explicit GameServer(const std::string& options = "");
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
