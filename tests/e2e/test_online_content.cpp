@@ -50,12 +50,11 @@ std::string Start(bool firstStart) {
     return s;
 }
 
-// Spells every word, lets the share step open (with room for anything shown before it) and
-// closes it, which completes the level.
+// Spells every word and closes the share step the full board opens, which completes the level.
 std::string Finish(std::initializer_list<const char*> words) {
     std::string s;
     for (const char* w : words) s += std::string("select ") + w + "\n";
-    return s + "tick 3\ntap DismissBtn\ntick 1\n";
+    return s + FinishShareStep() + "tick 1\n";
 }
 
 std::vector<std::string> Requests(const RunResult& r) {
@@ -81,7 +80,7 @@ TEST(OnlineContent, TheDailyPuzzlePaysOnceAndStaysDoneForTheDay) {
 
     RunResult r = RunGame(server, data,
                       Start(true) + "state\ntap DailyPuzzleButton\ntick 1\nstate\nselect cats\nselect sat\n"
-                                    "tick 3\nstate\ntap DismissBtn\ntick 1\nstate\n"
+                                    "tick " + std::to_string(kShareStepSeconds) + "\nstate\ntap DismissBtn\ntick 1\nstate\n"
                                     "tap Popup_dailyAndSpecialComplet/Card/OkButton\ntick 1\nstate\n");
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors()) << r.errors;
     auto s = r.States();
