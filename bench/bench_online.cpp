@@ -12,11 +12,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/game_scene.h"
-#include "app/launch_scene.h"
+#include "app/headless_game.h"
 #include "core/game_controller.h"
-#include "platform/app_paths.h"
-#include "platform/asset_paths.h"
 #include "platform/engine.h"
 #include "platform/web_requests.h"
 
@@ -31,7 +28,7 @@ public:
         return bench;
     }
     bool ok() const { return ok_; }
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return game_.engine(); }
 
     // Keeps n requests in flight until stopped.
     void Fill(int n) {
@@ -55,16 +52,7 @@ private:
         });
     }
 
-    Bench() {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
-        dataDir_ = fs::temp_directory_path() / ("brenvik-bench-online-" + std::to_string(getpid()));
-        fs::create_directories(dataDir_);
-        AppPaths::SetDataDir(dataDir_);
-        AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
-        SetGameSceneSeed(1);
-
+    Bench() : game_({.name = "bench-online"}) {
         server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
         server_.set_tcp_nodelay(true);
         server_.Get("/hold", [](const httplib::Request&, httplib::Response& res) {
@@ -76,34 +64,17 @@ private:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         url_ = "http://127.0.0.1:" + std::to_string(port) + "/hold";
         WebRequests::Instance().SetOffline(false);  // the game itself stays without settings
-
-        EngineOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
-        engine_ = std::make_unique<Engine>(o);
-        std::string error;
-        if (!engine_->Init(&error)) return;
-        engine_->RegisterScene(kGameSceneName, BuildGameScene);
-        engine_->LoadScene(kGameSceneName);
-        for (int i = 0; i < 60; ++i) engine_->StepFixed();
+        if (!game_.ok()) return;
+        game_.Frames(60);
         ok_ = GameController::Instance() != nullptr;
     }
     ~Bench() {
         Stop();
-        if (engine_) {
-            if (!engine_->quitting()) engine_->Quit();
-            engine_.reset();
-        }
         server_.stop();
         if (thread_.joinable()) thread_.join();
-        SDL_Quit();
-        std::error_code ec;
-        fs::remove_all(dataDir_, ec);
     }
 
-    fs::path dataDir_;
-    std::unique_ptr<Engine> engine_;
+    HeadlessGame game_;
     httplib::Server server_;
     std::thread thread_;
     std::string url_;

@@ -4,9 +4,7 @@
 //    with the software draw and with update + layout only;
 //  - a level switch once the pools have grown to the largest shipped level: the objects the
 //    scene holds before and after, which must not change.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
-#include "app/launch_scene.h"
+#include "app/headless_game.h"
 #include "core/game_controller.h"
-#include "platform/app_paths.h"
-#include "platform/asset_paths.h"
 #include "platform/engine.h"
 #include "platform/layout_pass.h"
 #include "platform/rect_transform.h"
@@ -123,25 +118,8 @@ class Game {
     }
 
   private:
-    Game() {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
-        dataDir_ =
-            fs::temp_directory_path() / ("brenvik-bench-playfield-" + std::to_string(getpid()));
-        fs::create_directories(dataDir_);
-        AppPaths::SetDataDir(dataDir_);
-        AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
-        SetGameSceneSeed(1);
-        EngineOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
-        engine_ = std::make_unique<Engine>(o);
-        std::string error;
-        if (!engine_->Init(&error)) return;
-        engine_->RegisterScene(kGameSceneName, BuildGameScene);
-        engine_->LoadScene(kGameSceneName);
+    Game() : game_({.name = "bench-playfield"}), engine_(&game_.engine()) {
+        if (!game_.ok()) return;
         engine_->StepFixed();
         // The play field is measured where the player sees it: on the shown "game" screen.
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("game", false, true);
@@ -149,18 +127,9 @@ class Game {
         ok_ = GameController::Instance() && scene().FindObjectOfType<LetterWheel>() &&
               !controller().packInfos.empty();
     }
-    ~Game() {
-        if (engine_) {
-            if (!engine_->quitting()) engine_->Quit();
-            engine_.reset();
-        }
-        SDL_Quit();
-        std::error_code ec;
-        if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
-    }
 
-    fs::path dataDir_;
-    std::unique_ptr<Engine> engine_;
+    HeadlessGame game_;
+    Engine* engine_;
     bool ok_ = false;
     size_t freshObjects_ = 0;
 };

@@ -5,19 +5,14 @@
 //  - rebuilding the pack list (every pack with its category items) and the level list of one
 //    category of 20, once the pools are warm: time per rebuild (with and without the layout
 //    that follows) and the objects the scene made meanwhile, which must be 0.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/game_scene.h"
-#include "app/launch_scene.h"
+#include "app/headless_game.h"
 #include "core/game_controller.h"
-#include "platform/app_paths.h"
-#include "platform/asset_paths.h"
 #include "platform/engine.h"
 #include "platform/layout_pass.h"
 #include "platform/scene.h"
@@ -45,40 +40,15 @@ class Shell {
     }
 
   private:
-    Shell() {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
-        dataDir_ = fs::temp_directory_path() / ("brenvik-bench-shell-" + std::to_string(getpid()));
-        fs::create_directories(dataDir_);
-        AppPaths::SetDataDir(dataDir_);
-        AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
-        SetGameSceneSeed(1);
-        EngineOptions o;
-        o.headless = true;
-        o.width = 1080;
-        o.height = 1920;
-        engine_ = std::make_unique<Engine>(o);
-        std::string error;
-        if (!engine_->Init(&error)) return;
+    Shell() : game_({.name = "bench-shell"}), engine_(&game_.engine()) {
+        if (!game_.ok()) return;
         engine_->SetDrawEveryFrame(false);
-        engine_->RegisterScene(kGameSceneName, BuildGameScene);
-        engine_->LoadScene(kGameSceneName);
         Frames(2);
         ok_ = UIController::Instance() && ScreenManager::Instance() && GameController::Instance() &&
               game().packInfos.size() >= 10;
     }
-    ~Shell() {
-        if (engine_) {
-            if (!engine_->quitting()) engine_->Quit();
-            engine_.reset();
-        }
-        SDL_Quit();
-        std::error_code ec;
-        if (!dataDir_.empty()) fs::remove_all(dataDir_, ec);
-    }
-    fs::path dataDir_;
-    std::unique_ptr<Engine> engine_;
+    HeadlessGame game_;
+    Engine* engine_;
     bool ok_ = false;
 };
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/game_scene.h"
-#include "app/launch_scene.h"
+#include "app/headless_game.h"
 #include "app/script_driver.h"
 #include "core/game_controller.h"
 #include "platform/app_paths.h"
@@ -22,41 +22,30 @@
 namespace brenvik::test {
 
 struct ShellScene : ::testing::Test {
-    std::filesystem::path data;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HeadlessGame> game;
+    Engine* engine = nullptr;
     std::unique_ptr<ScriptDriver> driver;
     std::ostringstream out;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        data = std::filesystem::temp_directory_path() /
-               ("brenvik-shell-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        AppPaths::SetDataDir(data);
-        const std::filesystem::path fixtures(BRENVIK_FIXTURES);
-        AssetPaths::SetRoots({fixtures / "shell_small", fixtures / "core_small"});
         GameController::ResetClassWideValues();
         UIController::ResetClassWideValues();
-        SetGameSceneSeed(5);
-        EngineOptions options;
-        options.headless = true;
-        options.width = 540;
-        options.height = 960;
-        engine = std::make_unique<Engine>(options);
-        std::string error;
-        ASSERT_TRUE(engine->Init(&error)) << error;
-        engine->RegisterScene(kGameSceneName, BuildGameScene);
-        ASSERT_TRUE(engine->LoadScene(kGameSceneName));
+        const std::filesystem::path fixtures(BRENVIK_FIXTURES);
+        game = std::make_unique<HeadlessGame>(HeadlessGame::Options{
+            .name = std::string("shell-") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            .roots = {fixtures / "shell_small", fixtures / "core_small"},
+            .width = 540,
+            .height = 960,
+            .seed = 5});
+        ASSERT_TRUE(game->ok()) << game->error();
+        engine = &game->engine();
         driver = std::make_unique<ScriptDriver>(*engine);
         RegisterGameSceneCommands(*driver);
         Seconds(0.1);
     }
     void TearDown() override {
         driver.reset();
-        engine.reset();
-        std::filesystem::remove_all(data);
+        game.reset();
     }
     void Seconds(double s) { ASSERT_FALSE(driver->Tick(s).has_value()); }
     bool Run(const std::string& line) { return driver->Execute(line, out); }

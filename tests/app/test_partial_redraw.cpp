@@ -10,11 +10,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/game_scene.h"
-#include "app/launch_scene.h"
+#include "app/headless_game.h"
 #include "core/game_controller.h"
-#include "platform/app_paths.h"
-#include "platform/asset_paths.h"
 #include "platform/engine.h"
 #include "platform/layout_pass.h"
 #include "platform/rect_transform.h"
@@ -26,22 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PartialRedraw, FramesOfADragOnTheHeaviestLevelMatchAFullRedraw) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    const fs::path data = fs::temp_directory_path() / ("brenvik-partial-" + std::to_string(getpid()));
-    fs::create_directories(data);
-    AppPaths::SetDataDir(data);
-    AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
-    SetGameSceneSeed(1);
-    EngineOptions o;
-    o.headless = true;
-    o.width = 1080;
-    o.height = 1920;
-    auto engine = std::make_unique<Engine>(o);
-    std::string error;
-    ASSERT_TRUE(engine->Init(&error)) << error;
-    engine->RegisterScene(kGameSceneName, BuildGameScene);
-    engine->LoadScene(kGameSceneName);
+    HeadlessGame game({.name = "partial-redraw"});
+    ASSERT_TRUE(game.ok()) << game.error();
+    Engine* engine = &game.engine();
     engine->StepFixed();
     GameController* gc = GameController::Instance();
     ASSERT_NE(gc, nullptr);
@@ -126,10 +110,6 @@ TEST(PartialRedraw, FramesOfADragOnTheHeaviestLevelMatchAFullRedraw) {
                              << level.Id();
 
     engine->PointerUp(pixel(wheel->letterUIs[0]));
-    engine->Quit();
-    engine.reset();
-    std::error_code ec;
-    fs::remove_all(data, ec);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// The real game scene on a headless engine, for the benchmarks and tests that drive it in
+// their own process: SDL's dummy drivers, a fresh data folder (removed again at the end), the
+// given asset folders, a fixed seed. ok() says whether the scene was loaded; error() why not.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/asset_paths.h"
+#include "platform/engine.h"
+
+namespace brenvik {
+
+class HeadlessGame {
+  public:
+    struct Options {
+        std::string name = "game";  // part of the data folder's name
+        AssetRoots roots;           // empty: the shipped content and the built dictionary
+        int width = 1080;
+        int height = 1920;
+        unsigned seed = 1;
+    };
+
+    explicit HeadlessGame(Options options);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    Engine& engine() { return *engine_; }
+    Scene& scene() { return *engine_->scene(); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->StepFixed();
+    }
+
+  private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<Engine> engine_;
+    std::string error_;
+    bool ok_ = false;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace brenvik
