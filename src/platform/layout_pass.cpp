@@ -3,17 +3,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/canvas_group.h"
 #include "platform/layout_element.h"
 #include "platform/scene.h"
 
 namespace brenvik {
 
 namespace {
-// Active objects of a subtree in depth-first pre-order (parents before children).
-void Collect(GameObject& obj, std::vector<GameObject*>& out) {
+// Whether a group on obj hides it and everything below (alpha 0).
+bool HiddenByGroup(const GameObject& obj) {
+    if (!obj.mayHaveGroupOrMask()) return false;
+    for (const CanvasGroup* g : obj.GetComponents<CanvasGroup>())
+        if (g->enabled() && g->alpha <= 0) return true;
+    return false;
+}
+
+// Active objects of a subtree in depth-first pre-order (parents before children). skipHidden
+// leaves out subtrees a group hides: they are laid out again on the frame they show.
+void Collect(GameObject& obj, std::vector<GameObject*>& out, bool skipHidden) {
     if (!obj.activeSelf() || obj.destroyed()) return;
+    if (skipHidden && HiddenByGroup(obj)) return;
     out.push_back(&obj);
-    for (GameObject* child : obj.children()) Collect(*child, out);
+    for (GameObject* child : obj.children()) Collect(*child, out, skipHidden);
 }
 
 enum : std::uint8_t { kElement = 1, kController = 2, kSelfController = 4 };
@@ -67,14 +78,16 @@ void Run(const std::vector<GameObject*>& order) {
 void RunLayout(Scene& scene) {
     std::vector<GameObject*> order;
     order.reserve(scene.objectCount());
-    for (GameObject* root : scene.roots()) Collect(*root, order);
+    // Hidden screens hold most of the objects; a group ignoring its parents could show a part.
+    const bool skipHidden = !CanvasGroup::AnyIgnoresParents();
+    for (GameObject* root : scene.roots()) Collect(*root, order, skipHidden);
     Run(order);
 }
 
 void RunLayout(GameObject& root) {
     if (!root.activeInHierarchy()) return;
     std::vector<GameObject*> order;
-    Collect(root, order);
+    Collect(root, order, false);
     Run(order);
 }
 

@@ -6,14 +6,18 @@
 // bottom-up (children before parents), (2) SetLayoutHorizontal top-down (self controllers
 // such as ContentSizeFitter on an object before its groups, parents before children),
 // (3) CalculateLayoutInputVertical bottom-up, (4) SetLayoutVertical top-down. Inactive
-// subtrees are skipped. Results are visible to code in the next frame's Update.
+// subtrees are skipped, and so are subtrees a CanvasGroup hides (alpha 0: a screen that is not
+// shown) unless some group ignores its parents; they are laid out on the frame they show, before
+// it is drawn. Results are visible to code in the next frame's Update. RunLayout(root) lays
+// out everything below root, hidden or not.
 namespace brenvik {
 
 class Scene;
 class GameObject;
 
 void RunLayout(Scene& scene);
-// The same passes over one subtree only (e.g. to read laid-out sizes right after building).
+// The same passes over one subtree only, hidden parts included (e.g. to read laid-out sizes
+// right after building).
 void RunLayout(GameObject& root);
 
 }  // namespace brenvik

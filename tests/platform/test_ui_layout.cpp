@@ -1,6 +1,7 @@
 // Anchored rectangle maths and the automatic layout (groups and fitters).
 #include <gtest/gtest.h>
 
+#include "platform/canvas_group.h"
 #include "platform/content_size_fitter.h"
 #include "platform/input.h"
 #include "platform/layout_group.h"
@@ -176,6 +177,30 @@ TEST(LayoutGroups, HorizontalKeepsSizesWithSpacingPaddingAndAlignment) {
 
     h.childAlignment = TextAnchor::MiddleCenter;  // the row and each child centred
     f.Expect({{87.5f, 84, 50, 40}, {147.5f, 74, 70, 60}});
+}
+
+TEST(LayoutGroups, AHiddenSubtreeIsLaidOutOnTheFrameItShows) {
+    GroupFixture f({{50, 40}, {70, 60}});
+    auto& h = f.group->AddComponent<HorizontalLayoutGroup>();
+    h.childControlWidth = h.childControlHeight = false;
+    h.childForceExpandWidth = h.childForceExpandHeight = false;
+    f.Expect({{0, 0, 50, 40}, {50, 0, 70, 60}});
+    auto& hidden = f.group->AddComponent<CanvasGroup>();
+    hidden.alpha = 0;  // a screen that is not shown
+    h.spacing = 10;
+    f.Expect({{0, 0, 50, 40}, {50, 0, 70, 60}});  // the scene's pass leaves it alone
+    RunLayout(*f.group);                           // asked for by name, it is laid out
+    f.Expect({{0, 0, 50, 40}, {60, 0, 70, 60}});
+    h.spacing = 20;
+    GameObject& other = f.scene.CreateObject("other");
+    other.AddComponent<CanvasGroup>().ignoreParentGroups = true;  // could show a hidden part
+    f.Expect({{0, 0, 50, 40}, {70, 0, 70, 60}});
+    GameObject::Destroy(&other);
+    f.scene.Update();  // frees it
+    h.spacing = 30;
+    f.Expect({{0, 0, 50, 40}, {70, 0, 70, 60}});
+    hidden.alpha = 0.1f;  // showing
+    f.Expect({{0, 0, 50, 40}, {80, 0, 70, 60}});
 }
 
 TEST(LayoutGroups, HorizontalControlledAndExpandedSharesTheSpace) {
