@@ -226,7 +226,8 @@ async function main() {
       const s = window.brenvikState();
       return s.screen === 'main' && s.layout && s.layout.buttons && s.layout.buttons.PlayButton ? s : null;
     }, 60000);
-    console.log(`home screen after ${Date.now() - opened} ms (page load, on loopback)`);
+    console.log(`home screen after ${Date.now() - opened} ms (page load, on loopback); the game started` +
+                ` ${Math.round(await page.evaluate(() => window.brenvikStartedAt))} ms after the navigation`);
     // Online with the server the page came from: signed in, the game parameters applied.
     await waitFor(page, 'sign-in and the game parameters', () => {
       const o = window.brenvikState().online;
