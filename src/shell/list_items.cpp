@@ -1,5 +1,7 @@
 #include "shell/list_items.h"
 
+#include <cctype>
+
 #include "core/game_controller.h"
 #include "platform/button.h"
 #include "platform/image.h"
@@ -116,6 +118,8 @@ void PackItemUI::Setup(PackInfo& packInfo, ObjectPool& categoryItemPool, bool is
     pack_ = &packInfo;
     locked_ = isPackLocked;
     completed_ = isPackCompleted;
+    if (lockedIcon) lockedIcon->SetActive(isPackLocked);
+    if (completedIcon) completedIcon->SetActive(isPackCompleted && !isPackLocked);
     if (displayNameText) displayNameText->text = packInfo.packName;
     GameController* gc = GameController::Instance();
     const bool unlockedAll = LockingDisabled();
@@ -183,6 +187,8 @@ GameObject& PackItemUI::Build(GameObject& parent) {
     auto& ui = item.AddComponent<PackItemUI>();
     ui.displayNameText = &nameText;
     ui.categoryListContainer = &list;
+    ui.lockedIcon = &ShellUi::MakeLockIcon(header, "LockedIcon", {1, 0.5f}, {-70, 0}, 70, Color::White());
+    ui.completedIcon = &ShellUi::MakeCheckIcon(header, "CompletedIcon", {1, 0.5f}, {-70, 0}, 76);
     ui.coloredGraphics = {&band};
     return item;
 }
@@ -198,12 +204,14 @@ void LevelItemUI::Setup(LevelData& levelData, Color packColor, bool isLocked, bo
     }
     if (lockedIndicator) lockedIndicator->SetActive(isLocked);
     if (completedIndicator) completedIndicator->SetActive(isCompleted && !isLocked);
+    const bool current = !isLocked && !isCompleted && !LockingDisabled();
+    if (currentIndicator) currentIndicator->SetActive(current);
     if (Button* b = UIButton()) b->interactable = !isLocked;
     if (displayNameText) displayNameText->text = "LEVEL " + std::to_string(levelData.GameLevelNumber);
     if (levelPreview) {
         levelPreview->gameObject().SetActive(!isLocked);
         const std::string& letters = levelData.Letters();
-        levelPreview->text = letters;
+        levelPreview->text = Ui::DisplayLetters(letters);  // shown upper case, like the wheel's
         const LevelPreviewSetting* match = nullptr;
         for (const LevelPreviewSetting& s : letterPreviewSettings)
             if (s.letterCount == static_cast<int>(letters.size())) {
@@ -215,7 +223,7 @@ void LevelItemUI::Setup(LevelData& levelData, Color packColor, bool isLocked, bo
         levelPreview->transform().anchoredPosition.y = match ? match->yPos : defaultYPos;
     }
     Tint(coloredGraphics, isLocked ? ShellUi::kLockedItem : packColor);
-    if (!isLocked && !isCompleted && !LockingDisabled()) {
+    if (current) {
         UIAnimation::PlayAllById(gameObject(), currentLevelAnimationId);
     } else {
         UIAnimation::StopAllById(gameObject(), currentLevelAnimationId);
@@ -225,7 +233,9 @@ void LevelItemUI::Setup(LevelData& levelData, Color packColor, bool isLocked, bo
 
 std::string LevelItemUI::PreviewLetters() const {
     if (!levelPreview || !levelPreview->gameObject().activeSelf()) return {};
-    return levelPreview->text;
+    std::string letters = levelPreview->text;
+    for (char& c : letters) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return letters;
 }
 
 GameObject& LevelItemUI::Build(GameObject& parent) {
@@ -265,7 +275,9 @@ GameObject& LevelItemUI::Build(GameObject& parent) {
     ui.letterPreviewSettings = {{3, 50, 56, -24}, {4, 56, 54, -24}, {5, 62, 50, -24},
                                 {6, 66, 46, -24}, {7, 70, 42, -24}};
     ui.lockedIndicator = &ShellUi::MakeLockIcon(item, "LockedIcon", {0.5f, 0.5f}, {0, -24}, 110);
-    ui.completedIndicator = &ShellUi::MakeCheckIcon(item, "CompletedIcon", {1, 1}, {-40, -40}, 70);
+    // The badges sit in the lower right corner, clear of the caption and of the letters' disc.
+    ui.completedIndicator = &ShellUi::MakeCheckIcon(item, "CompletedIcon", {1, 0}, {-36, 36}, 62);
+    ui.currentIndicator = &ShellUi::MakePlayIcon(item, "CurrentIcon", {1, 0}, {-36, 36}, 62, ShellUi::kGo);
 
     // The highlight of the level to play next: a gentle pulse.
     for (auto type : {UIAnimation::Type::ScaleX, UIAnimation::Type::ScaleY}) {

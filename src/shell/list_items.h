@@ -70,6 +70,9 @@ class PackItemUI : public Component {
   public:
     Text* displayNameText = nullptr;
     GameObject* categoryListContainer = nullptr;
+    // Marks on the header, so a locked or finished pack is told by a shape, not by colour.
+    GameObject* lockedIcon = nullptr;
+    GameObject* completedIcon = nullptr;
     std::vector<Graphic*> coloredGraphics;
     std::function<void(PackInfo* packInfo, int categoryIndex)> OnCategorySelected;
     int packIndex = 0;  // set by the UI controller before Setup
@@ -109,6 +112,8 @@ class LevelItemUI : public ClickableListItem {
     Text* displayNameText = nullptr;
     GameObject* lockedIndicator = nullptr;
     GameObject* completedIndicator = nullptr;
+    // The level to play next: a play badge besides the pulse (still with reduced motion).
+    GameObject* currentIndicator = nullptr;
     LevelPreviewText* levelPreview = nullptr;
     std::vector<LevelPreviewSetting> letterPreviewSettings;
     std::string currentLevelAnimationId = "current_level";
@@ -122,7 +127,7 @@ class LevelItemUI : public ClickableListItem {
     void Setup(LevelData& levelData, Color packColor, bool isLocked, bool isCompleted);
     bool locked() const { return locked_; }
     bool completed() const { return completed_; }
-    // The letters shown by the preview ("" while locked).
+    // The level's letters shown by the preview, as the level has them ("" while locked).
     std::string PreviewLetters() const;
 
     static GameObject& Build(GameObject& parent);
