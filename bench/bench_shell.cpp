@@ -105,7 +105,11 @@ void RunRebuilds(benchmark::State& state, Rebuild rebuild, bool layout) {
 }
 
 void BM_PackListRebuild(benchmark::State& state) {
-    RunRebuilds(state, [](UIController& ui) { ui.UpdatePackListItems(); }, state.range(0) != 0);
+    // As on the pack screen, where the list is rebuilt at once.
+    RunRebuilds(state, [](UIController& ui) {
+        ui.UpdatePackListItems();
+        ui.BuildPackListIfStale();
+    }, state.range(0) != 0);
     state.counters["packs"] = static_cast<double>(Shell::Shared().ui().PackItems().size());
 }
 BENCHMARK(BM_PackListRebuild)->Arg(0)->Arg(1)->ArgName("layout")->Unit(benchmark::kMicrosecond);

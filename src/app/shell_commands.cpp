@@ -28,7 +28,8 @@ Json TopBar(const UIController& ui) {
     return bar;
 }
 
-Json Packs(const UIController& ui) {
+Json Packs(UIController& ui) {
+    ui.BuildPackListIfStale();  // the list is otherwise built when its screen shows
     Json packs = Json::array();
     for (PackItemUI* pack : ui.PackItems()) {
         Json categories = Json::array();

@@ -121,6 +121,16 @@ void UIController::UpdateUI() {
 }
 
 void UIController::UpdatePackListItems() {
+    // Hundreds of rows (megabytes of objects) nobody sees until the pack screen shows: built
+    // when it shows, or when asked for (BuildPackListIfStale).
+    packListStale_ = true;
+    ScreenManager* sm = ScreenManager::Instance();
+    if (sm && sm->CurrentScreenId() == "pack") BuildPackListIfStale();
+}
+
+void UIController::BuildPackListIfStale() {
+    if (!packListStale_) return;
+    packListStale_ = false;
     EnsurePools();
     GameController* gc = GameController::Instance();
     if (!gc || !packListContainer || !packItemUIPrefab || !categoryItemUI) return;
@@ -255,6 +265,7 @@ void UIController::FadeInBackground(std::shared_ptr<Texture> texture) {
 }
 
 void UIController::OnScreenShowing(const std::string& screenId) {
+    if (screenId == "pack") BuildPackListIfStale();
     ScreenManager* sm = ScreenManager::Instance();
     const std::string home = sm ? sm->HomeScreenId() : "main";
     if (screenId != home && screenId != "pack") return;

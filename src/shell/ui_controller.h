@@ -125,6 +125,9 @@ class UIController : public SingletonComponent<UIController>, public IUIControll
 
     // The items shown now, in list order (for the driver and tests).
     std::vector<PackItemUI*> PackItems() const;
+    // Builds the pack list now if it changed since it was last built (it is otherwise built
+    // when the pack screen shows).
+    void BuildPackListIfStale();
     std::vector<LevelItemUI*> LevelItems() const;
     // Whether a top bar part is shown (not faded out).
     static bool Shown(const GameObject* part);
@@ -132,6 +135,7 @@ class UIController : public SingletonComponent<UIController>, public IUIControll
     void Start() override;
 
   private:
+    bool packListStale_ = true;
     Sequence setHintTextInfo();
     void FadeInBackground(std::shared_ptr<Texture> texture);
     // Game points and the three hint prices, now.
