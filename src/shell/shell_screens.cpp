@@ -86,21 +86,8 @@ void BuildPack(Screen& screen, ShellLayers&) {
 }
 
 void BuildLevel(Screen& screen, ShellLayers&) {
-    Scene& scene = screen.scene();
     GameObject& root = screen.gameObject();
-    GameObject& view = scene.CreateObject("LevelList", &root);
-    view.transform().StretchToParent();
-    view.transform().sizeDelta = {0, -(kTopBar + 40)};
-    view.transform().anchoredPosition = {0, -(kTopBar + 40) / 2};
-    view.AddComponent<RectMask>();
-    view.AddComponent<Image>().color = Color::Clear();
-    auto& scroll = view.AddComponent<ScrollRect>();
-    scroll.horizontal = false;
-    GameObject& content = scene.CreateObject("Content", &view);
-    content.transform().anchorMin = {0, 1};
-    content.transform().anchorMax = {1, 1};
-    content.transform().pivot = {0.5f, 1};
-    content.transform().sizeDelta = {0, 0};
+    GameObject& content = ShellUi::MakeScrollView(root, "LevelList", kTopBar + 40, 0);
     auto& grid = content.AddComponent<GridLayoutGroup>();
     grid.cellSize = {290, 290};
     grid.spacing = {40, 40};
@@ -108,8 +95,6 @@ void BuildLevel(Screen& screen, ShellLayers&) {
     grid.childAlignment = TextAnchor::UpperCenter;
     grid.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     grid.constraintCount = 3;
-    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll.content = &content.transform();
 
     GameObject& empty = Ui::MakeRect(root, "NoLevels", {0.5f, 0.5f}, {0, 200}, {900, 200});
     Ui::MakeText(empty, "Text", CategoryItemUI::kNoLevelsText, 50, Color::White(), TextAnchor::MiddleCenter, false);

@@ -64,8 +64,8 @@ GameObject& MakePlayIcon(GameObject& parent, const std::string& name, Vector2 an
     return icon;
 }
 
-GameObject& MakeScrollList(GameObject& parent, const std::string& name, float top, float bottom,
-                           float spacing, ScrollRect** scrollOut) {
+GameObject& MakeScrollView(GameObject& parent, const std::string& name, float top, float bottom,
+                           ScrollRect** scrollOut) {
     Scene& scene = parent.scene();
     GameObject& view = scene.CreateObject(name, &parent);
     view.transform().StretchToParent();
@@ -81,6 +81,15 @@ GameObject& MakeScrollList(GameObject& parent, const std::string& name, float to
     content.transform().anchorMax = {1, 1};
     content.transform().pivot = {0.5f, 1};
     content.transform().sizeDelta = {0, 0};
+    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll.content = &content.transform();
+    if (scrollOut) *scrollOut = &scroll;
+    return content;
+}
+
+GameObject& MakeScrollList(GameObject& parent, const std::string& name, float top, float bottom,
+                           float spacing, ScrollRect** scrollOut) {
+    GameObject& content = MakeScrollView(parent, name, top, bottom, scrollOut);
     auto& column = content.AddComponent<VerticalLayoutGroup>();
     column.spacing = spacing;
     column.padding = {40, 40, 20, 40};
@@ -89,9 +98,6 @@ GameObject& MakeScrollList(GameObject& parent, const std::string& name, float to
     column.childForceExpandWidth = false;
     column.childControlHeight = false;
     column.childControlWidth = false;
-    content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    scroll.content = &content.transform();
-    if (scrollOut) *scrollOut = &scroll;
     return content;
 }
 

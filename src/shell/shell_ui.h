@@ -35,6 +35,10 @@ GameObject& MakeCheckIcon(GameObject& parent, const std::string& name, Vector2 a
 GameObject& MakePlayIcon(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                          float size, Color disc);
 
+// A vertically scrolling view between top and bottom of parent (masked, dragged anywhere),
+// returning its content object, which grows to what it holds; the caller lays it out.
+GameObject& MakeScrollView(GameObject& parent, const std::string& name, float top, float bottom,
+                           ScrollRect** scroll = nullptr);
 // A vertical scroll view filling parent with the given insets (top, bottom); returns the
 // content object, which stacks its children in a column and grows with them.
 GameObject& MakeScrollList(GameObject& parent, const std::string& name, float top, float bottom,

@@ -49,6 +49,7 @@ TEST_F(ShellScene, EveryListItemShowsTheOneIconOfItsState) {
         controller.selectedPackInfo = &game.packInfos[0];
         controller.selectedCategoryInfo = &game.packInfos[0].categoryInfos[0];
         controller.UpdateUI();
+        controller.BuildPackListIfStale();  // as the pack screen does when it shows
 
         for (PackItemUI* pack : controller.PackItems()) {
             const std::string want = pack->locked() ? "LockedIcon" : pack->completed() ? "CompletedIcon" : "";
