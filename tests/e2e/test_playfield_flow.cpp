@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "e2e/driver_helpers.h"
+#include "e2e/picture.h"
 
 namespace brenvik::e2e {
 namespace {
@@ -53,53 +54,16 @@ std::string Sorted(std::string s) {
 
 // ---- reading screenshots ---------------------------------------------------------------------
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-int Distance(Rgb a, Rgb b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+// Share of the pixels of a rectangle of the reference canvas (x right, y down from the top-left,
+// like the screen) of picture p that pass the test.
+template <class Test>
+double ShareIn(const Picture& p, double x0, double y0, double x1, double y1, Test test) {
+    int n = 0, hits = 0;
+    for (int y = static_cast<int>(y0 * kToScreen); y < static_cast<int>(y1 * kToScreen); ++y)
+        for (int x = static_cast<int>(x0 * kToScreen); x < static_cast<int>(x1 * kToScreen); ++x, ++n)
+            hits += test(p.At(x, y)) ? 1 : 0;
+    return n ? static_cast<double>(hits) / n : 0;
 }
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;
-    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-
-    static std::optional<Picture> Load(const fs::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (!loaded) return std::nullopt;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba) return std::nullopt;
-        Picture p;
-        p.width = rgba->w;
-        p.height = rgba->h;
-        p.pixels.resize(static_cast<size_t>(p.width) * p.height);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < p.height; ++y) {
-            const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < p.width; ++x)
-                p.pixels[static_cast<size_t>(y) * p.width + x] = {row[4 * x], row[4 * x + 1],
-                                                                  row[4 * x + 2]};
-        }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-        return p;
-    }
-
-    // Share of the pixels of a rectangle of the reference canvas (x right, y down from the
-    // top-left, like the screen) that pass the test.
-    template <class Test>
-    double ShareIn(double x0, double y0, double x1, double y1, Test test) const {
-        int n = 0, hits = 0;
-        for (int y = static_cast<int>(y0 * kToScreen); y < static_cast<int>(y1 * kToScreen); ++y)
-            for (int x = static_cast<int>(x0 * kToScreen); x < static_cast<int>(x1 * kToScreen);
-                 ++x, ++n)
-                hits += test(At(x, y)) ? 1 : 0;
-        return n ? static_cast<double>(hits) / n : 0;
-    }
-};
 
 // The board's tile colours: the fixture's pack colour #2A9D5C behind found letters, white found
 // letters, the pale empty slot and the dark letter of a hint.
@@ -488,8 +452,8 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
         ASSERT_TRUE(shot && later) << IMG_GetError();
         // The left end of the notice (760 x 130 around screen y 1081, just above the wheel), clear
         // of its text and of the selected-letters box.
-        EXPECT_GT(shot->ShareIn(190, 1050, 270, 1110, IsNoticeRed), 0.9);
-        EXPECT_LT(later->ShareIn(190, 1050, 270, 1110, IsNoticeRed), 0.05);
+        EXPECT_GT(ShareIn(*shot, 190, 1050, 270, 1110, IsNoticeRed), 0.9);
+        EXPECT_LT(ShareIn(*later, 190, 1050, 270, 1110, IsNoticeRed), 0.05);
     }
 
     // A wrong word: nothing recorded.
