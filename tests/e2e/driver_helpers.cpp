@@ -70,4 +70,10 @@ RunResult RunScript(const std::string& script, const std::vector<std::string>& e
     return result;
 }
 
+RunResult RunPlayfieldFixture(const std::string& script, const std::filesystem::path& dataDir) {
+    const std::string assets = (std::filesystem::path(BRENVIK_FIXTURES) / "playfield_small").string();
+    return RunScript(script, {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5",
+                              "--size", "540x960", "--frame-budget", "1500"});
+}
+
 }  // namespace brenvik::e2e

@@ -50,4 +50,8 @@ inline std::string FinishShareStep() { return "tick " + std::to_string(kShareSte
 // Runs BRENVIK_EXE --headless with extra arguments and the script on standard input.
 RunResult RunScript(const std::string& script, const std::vector<std::string>& extraArgs = {});
 
+// The same on the play-field fixture (tests/fixtures/playfield_small) at 540x960 with seed 5 and
+// a frame budget of 1500, keeping its files in dataDir.
+RunResult RunPlayfieldFixture(const std::string& script, const std::filesystem::path& dataDir);
+
 }  // namespace brenvik::e2e

@@ -12,12 +12,6 @@ namespace brenvik::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-RunResult RunFixture(const std::string& script, const fs::path& dataDir) {
-    std::string assets = (fs::path(BRENVIK_FIXTURES) / "playfield_small").string();
-    return RunScript(script, {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5",
-                              "--size", "540x960", "--frame-budget", "1500"});
-}
-
 std::string Typed(const std::string& word) {
     std::string keys;
     for (char c : word) keys += std::string("key ") + c + "\n";
@@ -33,7 +27,7 @@ TEST(KeyboardFlow, TypedWordsAreJudgedAsDraggedOnes) {
         typed += Typed(w) + "tick 0.6\nstate\n";
     }
     ScopedTempDir a("brenvik-drag"), b("brenvik-type");
-    RunResult byDrag = RunFixture(dragged, a), byKeys = RunFixture(typed, b);
+    RunResult byDrag = RunPlayfieldFixture(dragged, a), byKeys = RunPlayfieldFixture(typed, b);
     EXPECT_EQ(byDrag.exitStatus, 0) << byDrag.errors;
     EXPECT_EQ(byKeys.exitStatus, 0) << byKeys.errors;
     auto d = byDrag.States(), k = byKeys.States();
@@ -50,7 +44,7 @@ TEST(KeyboardFlow, TypedWordsAreJudgedAsDraggedOnes) {
 
 TEST(KeyboardFlow, KeysOffTheWheelChangeNothingAndTheBoxFollowsTheKeys) {
     ScopedTempDir dir("brenvik-keys");
-    RunResult r = RunFixture(
+    RunResult r = RunPlayfieldFixture(
         "tick 1.05\nplay\ntick 0.45\n"
         "key t\nkey O\nstate\n"        // 0: upper case typed as lower
         "key z\nkey q\nstate\n"        // 1: not on the wheel

@@ -14,12 +14,6 @@ namespace brenvik::e2e {
 namespace {
 namespace fs = std::filesystem;
 
-RunResult RunFixture(const std::string& script, const fs::path& dataDir) {
-    std::string assets = (fs::path(BRENVIK_FIXTURES) / "playfield_small").string();
-    return RunScript(script, {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5",
-                              "--size", "540x960", "--frame-budget", "1500"});
-}
-
 // The settings store of a run with --data-dir dataDir, written before the run.
 void WriteSettings(const fs::path& dataDir, const std::string& json) {
     fs::create_directories(dataDir / "data");
@@ -28,7 +22,7 @@ void WriteSettings(const fs::path& dataDir, const std::string& json) {
 
 TEST(LookFlow, TheTutorialTracesTheFirstWordUntilTheFirstDragAndNeverShowsAgain) {
     ScopedTempDir dir("brenvik-tutorial");
-    RunResult first = RunFixture(
+    RunResult first = RunPlayfieldFixture(
         "tick 1.05\nplay\ntick 0.45\nstate\n"
         "tick 3\nstate\n"          // still tracing, however long the player waits
         "spell ton\ntick 0.2\nstate\n"  // the first word ends it
@@ -41,21 +35,21 @@ TEST(LookFlow, TheTutorialTracesTheFirstWordUntilTheFirstDragAndNeverShowsAgain)
     EXPECT_EQ(s[2]["tutorial"], false);
     EXPECT_EQ(s[2]["tutorialDone"], true);
 
-    RunResult again = RunFixture("tick 1.05\nplay\ntick 0.45\nstate\n", dir);  // the same level, a new run
+    RunResult again = RunPlayfieldFixture("tick 1.05\nplay\ntick 0.45\nstate\n", dir);  // the same level, a new run
     auto t = again.States();
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0]["level"]["number"], 1);
     EXPECT_EQ(t[0]["tutorial"], false);
 
     ScopedTempDir other("brenvik-tutorial-later");  // a level after the first never has one
-    auto later = RunFixture("tick 1.05\nplay\ntick 0.45\nstart 0 0 1\ntick 0.5\nstate\n", other).States();
+    auto later = RunPlayfieldFixture("tick 1.05\nplay\ntick 0.45\nstart 0 0 1\ntick 0.5\nstate\n", other).States();
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0]["tutorial"], false);
 }
 
 TEST(LookFlow, TargetedHintPromptsAndPulsesTheHiddenTilesUntilOneIsChosen) {
     ScopedTempDir dir("brenvik-target");
-    RunResult r = RunFixture(
+    RunResult r = RunPlayfieldFixture(
         "tick 1.05\nplay\ntick 0.45\nhint target\ntick 0.3\nstate\n"
         "cell 2 3\ntick 0.1\nstate\n",
         dir);
@@ -75,7 +69,7 @@ TEST(LookFlow, TargetedHintPromptsAndPulsesTheHiddenTilesUntilOneIsChosen) {
 
 TEST(LookFlow, HintsLookDisabledWhenUnaffordableAndTheListMultiHintTakesNoPress) {
     ScopedTempDir dir("brenvik-disabled");
-    RunResult r = RunFixture(
+    RunResult r = RunPlayfieldFixture(
         "tick 1.05\nplay\ntick 0.45\nstate\n"
         "hint multi\nhint single\ntick 0.2\nstate\n"  // 250 - 150: the multi hint is now too dear
         "start 0 0 1\ntick 0.5\nstate\n"             // the list level
@@ -99,7 +93,7 @@ TEST(LookFlow, WithReducedMotionACompletionReachesItsPopupWithNothingMoving) {
     ScopedTempDir calm("brenvik-calm"), lively("brenvik-lively");
     WriteSettings(calm, R"({"reducedMotion": "1", "tutorialSeen": "1"})");
     WriteSettings(lively, R"({"tutorialSeen": "1"})");
-    auto c = RunFixture(script, calm).States(), l = RunFixture(script, lively).States();
+    auto c = RunPlayfieldFixture(script, calm).States(), l = RunPlayfieldFixture(script, lively).States();
     ASSERT_EQ(c.size(), 2u);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(c[0]["settings"]["reducedMotion"], true);

@@ -34,13 +34,6 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 540, kHeight = 960;  // a quarter of the reference canvas
 constexpr double kToScreen = kWidth / 1080.0;
 
-RunResult RunPlayfield(const std::string& script, const fs::path& dataDir) {
-    std::string assets = (fs::path(BRENVIK_FIXTURES) / "playfield_small").string();
-    return RunScript(
-        script, {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5", "--size",
-                 std::to_string(kWidth) + "x" + std::to_string(kHeight), "--frame-budget", "1500"});
-}
-
 std::vector<std::string> Strings(const Json& arr) {
     std::vector<std::string> out;
     for (const Json& v : arr) out.push_back(v.get<std::string>());
@@ -300,7 +293,7 @@ void ExpectBoard(const fs::path& file, bool list, const std::vector<std::string>
 
 TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
     fs::path work = MakeTempDir("brenvik-playfield-e2e");
-    RunResult r = RunPlayfield(
+    RunResult r = RunPlayfieldFixture(
         "tick 1.05\n"  // the launch scene
         "play\n"
         "tick 0.35\n"  // the play screen swipes in
@@ -373,7 +366,7 @@ TEST(PlayfieldFlow, SpellingAloneSolvesAGridAndAListLevel) {
 
 TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
     fs::path shots = MakeTempDir("brenvik-playfield-e2e");
-    RunResult r = RunPlayfield(
+    RunResult r = RunPlayfieldFixture(
         "tick 1.05\n"
         "play\n"
         "tick 0.35\n"
@@ -496,7 +489,7 @@ TEST(PlayfieldFlow, HintsShufflesAndEveryVerdictFromTheStartToTheNextLevel) {
 
 TEST(PlayfieldFlow, ScreenshotsShowFoundWordsOnTheirTiles) {
     fs::path shots = MakeTempDir("brenvik-playfield-e2e");
-    RunResult r = RunPlayfield(
+    RunResult r = RunPlayfieldFixture(
         "tick 1.05\n"
         "play\n"
         "tick 0.35\n"
