@@ -63,7 +63,9 @@ function gameServer(exe, dir) {
       const m = /listening on (\S+)/.exec(out);
       if (m) {
         clearTimeout(timer);
-        resolve({url: m[1] + '/play/', stop});
+        // By another name than the server knows itself by (its client.json names 127.0.0.1):
+        // the page must reach its API at whatever address it was loaded from.
+        resolve({url: m[1].replace('//127.0.0.1:', '//localhost:') + '/play/', stop});
       }
     });
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error('brenvik-server ended at start: ' + code)); });
