@@ -86,7 +86,8 @@ bool DailyPuzzle::OnDailyPuzzleScreenPlayClicked() {
     if (DailyPuzzlePopupPanel) DailyPuzzlePopupPanel->SetActive(false);
     puzzlePack_ = PackInfo{};
     puzzlePack_.packName = "puzzle";
-    puzzlePack_.color = Color{0, 1, 0, 1};
+    // A green the tiles' white letters can be read on (pure green gives them 1.4:1).
+    puzzlePack_.color = Color{0.16f, 0.60f, 0.30f, 1};
     puzzleCategory_ = CategoryInfo{};
     puzzleCategory_.displayName = "Crow";
     puzzleCategory_.coinsAwarded = 0;

@@ -16,8 +16,9 @@
 namespace brenvik {
 namespace {
 
-// The daily puzzle is played over a night sky of its own, whatever pack comes next.
-constexpr const char* kDailyBackground = "images/starlight.png";
+// The daily puzzle is played over a sky of its own, whatever pack comes next (one with nothing
+// bright where the board lies).
+constexpr const char* kDailyBackground = "images/aurora.png";
 
 void BuildDailyPuzzleButton(Screen& screen, ShellLayers&) {
     DailyPuzzleButton::Build(screen.gameObject(), {0, -830}, {720, 150});
