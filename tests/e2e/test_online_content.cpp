@@ -110,6 +110,20 @@ TEST(OnlineContent, TheDailyPuzzlePaysOnceAndStaysDoneForTheDay) {
     EXPECT_TRUE(t[2]["popups"].empty());
 }
 
+TEST(OnlineContent, WithoutTodaysPuzzleTheButtonSaysSoAndStaysHome) {
+    ScopedTempDir data("brenvik-content-e2e");
+    RunResult r = RunScript("tick 2\ntap DailyPuzzleButton\ntick 0.5\nstate\ntap DailyPuzzlePopupPanel/UIContainer/OkButton\n"
+                            "tick 0.5\nstate\n",
+                            {"--data-dir", data.string(), "--assets", SmallAssets(), "--offline"});
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    auto s = r.States();
+    EXPECT_EQ(s[0]["daily"], Json({{"available", false}, {"completed", false}}));
+    EXPECT_EQ(s[0]["screen"], "main");
+    ASSERT_EQ(s[0]["online"]["messages"].size(), 1u);
+    EXPECT_EQ(s[0]["online"]["messages"][0][0], "dailyPuzzle");
+    EXPECT_EQ(s[1]["buttons"][0], "PlayButton") << "the notice closed, the menu reachable again";
+}
+
 TEST(OnlineContent, ASpecialPackIsDownloadedOnceAndKeepsItsProgress) {
     ContentServer server;
     REQUIRE_SERVER(server);
