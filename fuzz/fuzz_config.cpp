@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!root) return 0;
     GameConfig config = GameConfig::FromJson(*root);
     // Whatever was accepted as the save name stays a plain name.
-    if (!GameConfig::IsPlainSaveFileName(config.saveFileName)) __builtin_trap();
+    FUZZ_REQUIRE(GameConfig::IsPlainSaveFileName(config.saveFileName));
     return 0;
 }

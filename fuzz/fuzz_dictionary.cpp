@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     wordNMean file{std::string(fuzz::Text(data, size))};
     for (const ExtWordData& e : file.Words()) {
-        if (file.GetLevelWordData(e.word) != file.LinearLookup(e.word)) __builtin_trap();
+        FUZZ_REQUIRE(file.GetLevelWordData(e.word) == file.LinearLookup(e.word));
         // Meanings are printed in the driver's state: that must never throw.
         JsonText(Json::array({e.word, e.meaning}));
     }

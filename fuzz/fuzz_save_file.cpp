@@ -1,8 +1,6 @@
 // The save file as the game loads it at start: the save manager reads it (keeping a broken one
 // aside), the game controller applies its record, and the result is written back.
 // seeds: tests/fixtures/fuzz_seeds/save
-#include <fstream>
-
 #include "core/game_controller.h"
 #include "core/save_manager.h"
 #include "fuzz_support.h"
@@ -12,11 +10,8 @@ using namespace brenvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
-    std::filesystem::path dir = fuzz::ScratchFolder() / "save";
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "save.json", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+    std::filesystem::path dir = fuzz::FreshFolder("save");
+    fuzz::WriteInput(dir / "save.json", data, size);
     {
         GameController::ResetClassWideValues();
         Scene scene("Main_Grid");
@@ -26,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GameController& gc = obj.AddComponent<GameController>();
         gc.dataFolder = dir;
         obj.SetActive(true);  // registers, loads the save
-        if (gc.Coins < 0 || gc.GamePoints < 0) __builtin_trap();
+        FUZZ_REQUIRE(gc.Coins >= 0 && gc.GamePoints >= 0);
         sm.Save();
         scene.Clear();
     }

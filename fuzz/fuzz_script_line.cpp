@@ -3,45 +3,14 @@
 // the game itself carries on from input to input, as a long session would. Lines that would
 // write files where the input says (screenshot) or end the game (quit) are skipped.
 // seeds: tests/fixtures/fuzz_seeds/script
-#include <SDL.h>
-
-#include <memory>
 #include <sstream>
 
-#include "app/game_scene.h"
-#include "app/launch_scene.h"
 #include "app/script_driver.h"
-#include "fuzz_support.h"
-#include "platform/app_paths.h"
-#include "platform/asset_paths.h"
-#include "platform/engine.h"
+#include "fuzz_game.h"
 
 using namespace brenvik;
 
 namespace {
-
-Engine* Game() {
-    static std::unique_ptr<Engine> engine = [] {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        AppPaths::SetDataDir(fuzz::ScratchFolder() / "data");
-        AssetPaths::SetRoots({std::filesystem::path(BRENVIK_FIXTURES) / "playfield_small"});
-        SetGameSceneSeed(1);
-        EngineOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        auto e = std::make_unique<Engine>(o);
-        std::string error;
-        if (!e->Init(&error)) return std::unique_ptr<Engine>();
-        e->RegisterScene(kGameSceneName, BuildGameScene);
-        e->LoadScene(kGameSceneName);
-        e->StepFixed();
-        return e;
-    }();
-    return engine.get();
-}
 
 bool Skipped(const std::string& line) {
     std::istringstream in(line);
@@ -54,8 +23,9 @@ bool Skipped(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
-    Engine* engine = Game();
+    Engine* engine = fuzz::HeadlessGame();
     if (!engine) return 0;
+    engine->SetDrawEveryFrame(true);  // screenshots and taps see what is drawn
     ScriptDriver driver(*engine);
     RegisterGameSceneCommands(driver);
     driver.SetFrameBudget(120);

@@ -1,5 +1,9 @@
 #include "online/game_parameters.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 #include "core/game_controller.h"
 #include "online/connectivity.h"
 #include "online/online_clock.h"
@@ -56,11 +60,24 @@ std::string ShapeError(const Json& doc) {
     return "";
 }
 
-int ClampedInt(const Json& obj, const char* key) {
-    long long v = JsonReader::Int(obj, key);
-    if (v > 1000000000) return 1000000000;
-    if (v < -1000000000) return -1000000000;
-    return static_cast<int>(v);
+// Prices and rewards are amounts of coins: a negative price would add coins when spent and a
+// negative reward would take them, so a value below 0 (or one outside the int range) is
+// refused with a log line and the value in use, the built-in one, stays. Amounts above
+// kMaxAmount are cut to it.
+constexpr int kMaxAmount = 1000000000;
+void ReadAmount(const Json& params, const char* key, int& member, int maxValue = kMaxAmount) {
+    const Json* v = JsonReader::Find(params, key);
+    if (!v) {
+        member = 0;  // an absent key reads as 0
+        return;
+    }
+    std::optional<int> value = JsonReader::IntValue(*v);
+    if (!value || *value < 0) {
+        Log::Warning(std::string("game parameter \"") + key + "\" of " + JsonText(*v) + " refused; " +
+                     std::to_string(member) + " stays");
+        return;
+    }
+    member = std::min(*value, maxValue);
 }
 
 }  // namespace
@@ -128,13 +145,16 @@ bool GameParameters::ApplyParameters(const std::string& body) {
     }
     const Json& par = JsonReader::Arr(*doc, "parData");
     const Json params = par.empty() ? Json::object() : par[0];
-    GameController::coinCostPerHint = ClampedInt(params, "hintCoins");
-    GameController::coinsToReward = ClampedInt(params, "adCoins");
-    GameController::coinCostPerMultiHint = ClampedInt(params, "multLtrHintCoins");
-    GameController::coinCostPerTargetHint = ClampedInt(params, "wordHintCoins");
-    GameController::oneTimeRew = ClampedInt(params, "oneTimeRew");
-    GameController::dailyRew = ClampedInt(params, "dailyRew");
-    GameController::adFreq = ClampedInt(params, "adFreq") * 60;
+    ReadAmount(params, "hintCoins", GameController::coinCostPerHint);
+    ReadAmount(params, "adCoins", GameController::coinsToReward);
+    ReadAmount(params, "multLtrHintCoins", GameController::coinCostPerMultiHint);
+    ReadAmount(params, "wordHintCoins", GameController::coinCostPerTargetHint);
+    ReadAmount(params, "oneTimeRew", GameController::oneTimeRew);
+    ReadAmount(params, "dailyRew", GameController::dailyRew);
+    // Minutes from the server, seconds in the game (cut so that the product fits).
+    int adMinutes = GameController::adFreq / 60;
+    ReadAmount(params, "adFreq", adMinutes, std::numeric_limits<int>::max() / 60);
+    GameController::adFreq = adMinutes * 60;
     parametersApplied = true;
     // The hint buttons read the prices every frame, so they show the new ones at once.
 

@@ -6,7 +6,9 @@
 // granted when the answer arrives.
 //
 // An answer that does not parse, or whose members have the wrong types, changes nothing and
-// is logged; the built-in values then stay for the run.
+// is logged; the built-in values then stay for the run. A price or reward below 0 (it would
+// add coins when spent, or take them as a reward) is refused on its own, logged, and the
+// built-in value stays.
 #include <string>
 
 #include "core/game_views.h"

@@ -34,9 +34,10 @@ public:
     // The popups of the latest call (none where the slot has been dismissed).
     std::vector<GameObject*> popupObject;
     int OpenCount() const { return counter_ + 1; }
+    // What every popup's dismiss button does: closes the newest popup still open.
+    void Dismiss();
 
 private:
-    void Dismiss();
     int counter_ = -1;
 };
 

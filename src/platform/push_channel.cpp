@@ -7,6 +7,27 @@
 
 namespace brenvik {
 
+std::optional<PushChannel::PollAnswer> PushChannel::ReadPollAnswer(const std::string& text) {
+    auto doc = JsonReader::Parse(text);
+    if (!doc || !doc->is_object()) return std::nullopt;
+    PollAnswer answer;
+    for (const Json& m : JsonReader::Arr(*doc, "messages")) {
+        long long id = JsonReader::Int64(m, "id");
+        if (id > answer.last) answer.last = id;
+        Data data;
+        if (m.is_object())
+            for (auto& [key, value] : m.items())
+                if (key != "id" && value.is_string()) data[key] = value.get<std::string>();
+        answer.messages.push_back(std::move(data));
+    }
+    return answer;
+}
+
+std::string PushChannel::ReadToken(const std::string& text) {
+    auto doc = JsonReader::Parse(text);
+    return doc ? JsonReader::Str(*doc, "token") : "";
+}
+
 void PushChannel::Start(const std::string& base, const std::string& deviceId) {
     base_ = base;
     deviceId_ = deviceId;
@@ -28,8 +49,7 @@ void PushChannel::Register() {
     WebRequests::Instance().Post(base_ + "register", {{"d", deviceId_}}, [this, alive = std::weak_ptr<char>(alive_)](bool ok, const std::string& text) {
         if (alive.expired()) return;
         waiting_ = false;
-        auto doc = ok ? JsonReader::Parse(text) : std::nullopt;
-        std::string token = doc ? JsonReader::Str(*doc, "token") : "";
+        std::string token = ok ? ReadToken(text) : "";
         if (token.empty()) {
             retryAt_ = now_ + kRetrySeconds;
             return;
@@ -48,21 +68,14 @@ void PushChannel::PollOnce() {
         [this, alive = std::weak_ptr<char>(alive_)](bool ok, const std::string& text) {
             if (alive.expired()) return;
             waiting_ = false;
-            auto doc = ok ? JsonReader::Parse(text) : std::nullopt;
-            if (!doc || !doc->is_object()) {
+            auto answer = ok ? ReadPollAnswer(text) : std::nullopt;
+            if (!answer) {
                 retryAt_ = now_ + kRetrySeconds;
                 return;
             }
-            long long last = 0;
-            for (const Json& m : JsonReader::Arr(*doc, "messages")) {
-                long long id = JsonReader::Int(m, "id");
-                if (id > last) last = id;
-                Data data;
-                for (auto& [key, value] : m.items())
-                    if (key != "id" && value.is_string()) data[key] = value.get<std::string>();
+            for (const Data& data : answer->messages)
                 if (onMessage) onMessage(data);
-            }
-            if (last > 0) SettingsStore::Shared().SetString("pushAfter", std::to_string(last));
+            if (answer->last > 0) SettingsStore::Shared().SetString("pushAfter", std::to_string(answer->last));
             PollOnce();
         });
 }

@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace brenvik {
 
@@ -25,6 +27,17 @@ public:
     void Update(double now);
     bool started() const { return !base_.empty(); }
     const std::string& token() const { return token_; }
+
+    // A poll answer as the channel reads it: every message's text members but "id" as its
+    // data pairs, and the highest id among them (0 when none); nullopt when the answer is not
+    // a JSON object.
+    struct PollAnswer {
+        std::vector<Data> messages;
+        long long last = 0;
+    };
+    static std::optional<PollAnswer> ReadPollAnswer(const std::string& text);
+    // The token of a register answer, "" when it has none.
+    static std::string ReadToken(const std::string& text);
 
     static constexpr double kRetrySeconds = 5;
     static constexpr double kPollTimeoutSeconds = 75;

@@ -4,13 +4,16 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/file_util.h"
 #include "platform/log.h"
+#include "platform/picture_header.h"
 
 namespace brenvik {
 
@@ -199,6 +202,37 @@ SDL_Surface* ToRgbaCovering(SDL_Surface* surface, int coverWidth, int coverHeigh
     SDL_FreeSurface(rgba);
     return small;
 }
+// Only PNG and JPEG are decoded (the decoder library would take many more formats, each a
+// parser open to hostile bytes), and only when the header's size is within the limits, so
+// that no picture can claim more memory than a full-screen background of a large tablet: a
+// header of a few bytes could otherwise claim gigabytes.
+constexpr int kMaxPictureSide = 8192;
+constexpr long long kMaxPicturePixels = 4096LL * 4096;
+
+SDL_Surface* DecodePicture(const void* bytes, size_t size, std::string* why) {
+    auto header = ReadPictureHeader(static_cast<const std::uint8_t*>(bytes), size);
+    if (!header) {
+        *why = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (header->width > kMaxPictureSide || header->height > kMaxPictureSide ||
+        static_cast<long long>(header->width) * header->height > kMaxPicturePixels ||
+        size > static_cast<size_t>(INT_MAX)) {
+        *why = "a picture of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+               " pixels is larger than the limit";
+        return nullptr;
+    }
+    EnsureImageInit();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!rw) {
+        *why = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* s = header->format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) *why = IMG_GetError();
+    return s;
+}
 }  // namespace
 
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int coverWidth,
@@ -210,11 +244,12 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int cove
     if (auto it = cache.find(key); it != cache.end())
         if (std::shared_ptr<Texture> alive = it->second.lock()) return alive;
     std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-    EnsureImageInit();
     const std::string file = path.lexically_normal().string();
-    SDL_Surface* s = IMG_Load(file.c_str());
+    auto bytes = ReadFile(path);
+    std::string why = "cannot read the file";
+    SDL_Surface* s = bytes ? DecodePicture(bytes->data(), bytes->size(), &why) : nullptr;
     if (!s) {
-        Log::Warning("cannot read image " + file + ": " + IMG_GetError());
+        Log::Warning("cannot read image " + file + ": " + why);
         return nullptr;
     }
     auto tex = std::make_shared<Texture>(ToRgbaCovering(s, coverWidth, coverHeight));
@@ -223,11 +258,10 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int cove
 }
 
 std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size) {
-    EnsureImageInit();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    std::string why;
+    SDL_Surface* s = DecodePicture(bytes, size, &why);
     if (!s) {
-        Log::Warning(std::string("cannot decode image: ") + IMG_GetError());
+        Log::Warning("cannot decode image: " + why);
         return nullptr;
     }
     return std::make_shared<Texture>(s);

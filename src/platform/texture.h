@@ -60,13 +60,16 @@ class Texture {
     std::vector<Copy> copies_;
 };
 
+// Pictures are PNG or JPEG, at most 8192 pixels on a side and 4096x4096 in all (checked in
+// the header, before decoding); anything else is refused like a file that cannot be read.
+//
 // Decodes a PNG or JPEG file (shared by path and size while held). nullptr and a log line when
 // it cannot be read. coverWidth x coverHeight (the pixels the picture will cover on the
 // screen), when given, shrink a larger picture to the smallest size that still covers them: a
 // full-size background in a small window costs a quarter of the memory.
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int coverWidth = 0,
                                      int coverHeight = 0);
-// Decodes an image held in memory (not cached).
+// Decodes a picture held in memory (not cached).
 std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size);
 // A texture from tightly packed 8-bit RGBA rows, top row first.
 std::shared_ptr<Texture> TextureFromPixels(int width, int height, const std::uint8_t* rgba);

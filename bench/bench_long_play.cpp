@@ -1,0 +1,128 @@
+// Long play: the shipped game played level after level through the headless driver, as a
+// player would (spell every target, dismiss the share panel, take the next level from the
+// level-complete popup), with the resident memory, the cost of an idle frame's update (no
+// input, no drawing) and of an idle frame drawn in full after 10, 100, 300 and 1,000 levels.
+// Pooled objects that are idle cost nothing per frame, pools give back what they have not used
+// for a while and pictures are kept only while shown (and a few besides), so no figure should
+// follow the number of levels played or the largest level seen. The levels are played without
+// drawing, which would only make the run slower.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_scene.h"
+#include "app/launch_scene.h"
+#include "app/script_driver.h"
+#include "core/game_controller.h"
+#include "platform/app_paths.h"
+#include "platform/asset_paths.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+
+namespace brenvik {
+namespace {
+namespace fs = std::filesystem;
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int Run() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    fs::path data = fs::temp_directory_path() / ("brenvik-bench-long-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    AppPaths::SetDataDir(data);
+    AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
+    SetGameSceneSeed(1);
+    EngineOptions o;
+    o.headless = true;
+    o.width = 1080;
+    o.height = 1920;
+    int status = 0;
+    {
+        Engine engine(o);
+        std::string error;
+        if (!engine.Init(&error)) return 1;
+        engine.RegisterScene(kGameSceneName, BuildGameScene);
+        engine.LoadScene(kGameSceneName);
+        engine.SetDrawEveryFrame(false);
+        ScriptDriver driver(engine);
+        RegisterGameSceneCommands(driver);
+        driver.SetFrameBudget(1LL << 40);
+        std::ostringstream out;
+        auto run = [&](const std::string& line) {
+            out.str("");
+            return driver.Execute(line, out);
+        };
+        run("tick 0.1");
+        run("play");  // from the home screen
+        run("tick 0.6");
+
+        std::printf("%8s %10s %16s %16s %10s %12s\n", "levels", "RSS MB", "update ms/frame", "drawn ms/frame",
+                    "objects", "live comps");
+        int played = 0;
+        for (int checkpoint : {10, 100, 300, 1000}) {
+            for (; played < checkpoint; ++played) {
+                GameController* gc = GameController::Instance();
+                if (!gc || !gc->CurrentActiveLevel) {
+                    status = 1;
+                    break;
+                }
+                // Held, so that a new level cannot take its place in memory.
+                std::shared_ptr<ActiveLevel> level = gc->CurrentActiveLevel;
+                for (const WordData& w : gc->CurrentActiveLevel->levelData->Words()) {
+                    run("select " + w.Word);
+                    run("tick 0.05");
+                }
+                run("tick 1.6");
+                run("tap DismissBtn");     // the share panel: not now
+                run("tick 2");             // the level-complete popup counts up
+                run("tap NextLevelButton");
+                run("tick 0.6");
+                // After the last level the catalogue is replayed from the start.
+                if (GameController::Instance()->CurrentActiveLevel == level) run("start 0 0 0");
+                run("tick 0.1");
+            }
+            if (status) break;
+            // An idle frame: the board shown, nothing moving.
+            run("tick 2");
+            constexpr int kFrames = 300, kDrawn = 60;
+            const double step = engine.clock().fixedStep();
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kFrames; ++i) engine.Step(step);
+            auto drawStart = std::chrono::steady_clock::now();
+            for (int i = 0; i < kDrawn; ++i) {
+                engine.Step(step);
+                engine.DrawFull();
+            }
+            auto end = std::chrono::steady_clock::now();
+            double updateMs = std::chrono::duration<double, std::milli>(drawStart - start).count() / kFrames;
+            double drawnMs = std::chrono::duration<double, std::milli>(end - drawStart).count() / kDrawn;
+            Scene& scene = *engine.scene();
+            std::printf("%8d %10.1f %16.4f %16.3f %10zu %12zu\n", played, ResidentMegabytes(), updateMs, drawnMs,
+                        scene.objectCount(), scene.liveComponentCount());
+            std::fflush(stdout);
+        }
+        if (!engine.quitting()) engine.Quit();
+    }
+    SDL_Quit();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    return status;
+}
+
+}  // namespace
+}  // namespace brenvik
+
+int main() { return brenvik::Run(); }

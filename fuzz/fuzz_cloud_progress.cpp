@@ -1,0 +1,24 @@
+// The "getProgress" answer's object as the running game restores it: a position it takes lies
+// inside the catalogue, and the coins never go negative.
+// seeds: tests/fixtures/fuzz_seeds/cloud
+#include "core/game_controller.h"
+#include "fuzz_game.h"
+#include "online/cloud_progress.h"
+
+using namespace brenvik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Quiet();
+    Engine* engine = fuzz::HeadlessGame();
+    CloudProgress* cloud = CloudProgress::Instance();
+    GameController* gc = GameController::Instance();
+    if (!engine || !cloud || !gc) return 0;
+    // Every input starts from the first level, so that any position can be further on.
+    gc->NextPackIndex = gc->NextCategoryIndex = gc->NextLevelIndex = 0;
+    gc->LastLevelCompleted = false;
+    if (cloud->Restore(std::string(fuzz::Text(data, size))))
+        FUZZ_REQUIRE(gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex) != nullptr);
+    FUZZ_REQUIRE(gc->Coins >= 0);
+    fuzz::Frames(*engine, 1);
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The "getGameParameters" answer as the running game applies it: prices, rewards and the ad
+// interval, catalogue rows into the SQLite table, server messages shown at their three
+// moments and dismissed. No price or reward below 0 is taken and the coins never go negative.
+// seeds: tests/fixtures/fuzz_seeds/parameters
+#include "core/game_controller.h"
+#include "fuzz_game.h"
+
+using namespace brenvik;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Quiet();
+    Engine* engine = fuzz::HeadlessGame();
+    GameController* gc = GameController::Instance();
+    getMsgPopup* messages = getMsgPopup::Instance();
+    if (!engine || !gc || !messages) return 0;
+    fuzz::ApplyParametersAnswer(*engine, std::string(fuzz::Text(data, size)));
+    FUZZ_REQUIRE(gc->Coins >= 0);
+    for (int amount : {GameController::coinCostPerHint, GameController::coinCostPerMultiHint,
+                       GameController::coinCostPerTargetHint, GameController::coinsToReward,
+                       GameController::oneTimeRew, GameController::dailyRew, GameController::adFreq})
+        FUZZ_REQUIRE(amount >= 0);
+    messages->generatePopupforLevel();
+    messages->catCompeltPopUp();
+    fuzz::CloseWhatIsOpen(*engine);
+    return 0;
+}
