@@ -6,28 +6,23 @@
 // for a while and pictures are kept only while shown (and a few besides), so no figure should
 // follow the number of levels played or the largest level seen. The levels are played without
 // drawing, which would only make the run slower.
-#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "app/game_scene.h"
-#include "app/launch_scene.h"
+#include "app/headless_game.h"
 #include "app/script_driver.h"
 #include "core/game_controller.h"
-#include "platform/app_paths.h"
-#include "platform/asset_paths.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 
 namespace brenvik {
 namespace {
-namespace fs = std::filesystem;
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -37,25 +32,14 @@ double ResidentMegabytes() {
 }
 
 int Run() {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    fs::path data = fs::temp_directory_path() / ("brenvik-bench-long-" + std::to_string(::getpid()));
-    fs::create_directories(data);
-    AppPaths::SetDataDir(data);
-    AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
-    SetGameSceneSeed(1);
-    EngineOptions o;
-    o.headless = true;
-    o.width = 1080;
-    o.height = 1920;
     int status = 0;
     {
-        Engine engine(o);
-        std::string error;
-        if (!engine.Init(&error)) return 1;
-        engine.RegisterScene(kGameSceneName, BuildGameScene);
-        engine.LoadScene(kGameSceneName);
+        HeadlessGame game({.name = "bench-long"});
+        if (!game.ok()) {
+            std::fprintf(stderr, "%s\n", game.error().c_str());
+            return 1;
+        }
+        Engine& engine = game.engine();
         engine.SetDrawEveryFrame(false);
         ScriptDriver driver(engine);
         RegisterGameSceneCommands(driver);
@@ -114,11 +98,7 @@ int Run() {
                         scene.objectCount(), scene.liveComponentCount());
             std::fflush(stdout);
         }
-        if (!engine.quitting()) engine.Quit();
     }
-    SDL_Quit();
-    std::error_code ec;
-    fs::remove_all(data, ec);
     return status;
 }
 

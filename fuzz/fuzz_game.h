@@ -4,16 +4,10 @@
 // process. Every input goes to the same game, as a long session's would. Frames run without
 // drawing (drawing is most of a frame's cost); a target draws once what its input put on the
 // screen (Draw), so that hostile text is laid out and rendered too.
-#include <SDL.h>
-
 #include <memory>
 
-#include "app/game_scene.h"
-#include "app/launch_scene.h"
+#include "app/headless_game.h"
 #include "fuzz_support.h"
-#include "platform/app_paths.h"
-#include "platform/asset_paths.h"
-#include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "online/game_parameters.h"
 #include "online/online_startup.h"
@@ -24,27 +18,19 @@
 namespace brenvik::fuzz {
 
 inline Engine* HeadlessGame() {
-    static std::unique_ptr<Engine> engine = [] {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        AppPaths::SetDataDir(ScratchFolder() / "data");
-        AssetPaths::SetRoots({std::filesystem::path(BRENVIK_FIXTURES) / "playfield_small"});
-        SetGameSceneSeed(1);
-        EngineOptions o;
-        o.headless = true;
+    static std::unique_ptr<brenvik::HeadlessGame> game = [] {
+        brenvik::HeadlessGame::Options o;
+        o.name = "fuzz-game";  // its data folder beside the scratch folder, removed at exit
+        o.roots = {std::filesystem::path(BRENVIK_FIXTURES) / "playfield_small"};
         o.width = 540;
         o.height = 960;
-        auto e = std::make_unique<Engine>(o);
-        std::string error;
-        if (!e->Init(&error)) return std::unique_ptr<Engine>();
-        e->RegisterScene(kGameSceneName, BuildGameScene);
-        e->LoadScene(kGameSceneName);
-        e->StepFixed();
-        e->SetDrawEveryFrame(false);
-        return e;
+        auto g = std::make_unique<brenvik::HeadlessGame>(o);
+        if (!g->ok()) return std::unique_ptr<brenvik::HeadlessGame>();
+        g->engine().StepFixed();
+        g->engine().SetDrawEveryFrame(false);
+        return g;
     }();
-    return engine.get();
+    return game ? &game->engine() : nullptr;
 }
 
 // n frames of game time, each lasting seconds (a long frame runs an animation to its end

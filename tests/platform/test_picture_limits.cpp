@@ -101,12 +101,12 @@ TEST(PictureLimits, OversizedOrForeignPicturesAreRefusedAndSoundOnesDecode) {
                                                               static_cast<std::streamsize>(huge.size()));
     EXPECT_EQ(LoadTexture(dir / "huge.png"), nullptr);
 
-    auto sea = ReadFile(std::filesystem::path(BRENVIK_FIXTURES) / "online_pack" / "sea.png");
+    auto sea = ReadFile(std::filesystem::path(BRENVIK_FIXTURES) / "online" / "sealife" / "sea.png");
     ASSERT_TRUE(sea);
     auto tex = LoadTextureFromMemory(sea->data(), sea->size());
     ASSERT_NE(tex, nullptr);
     EXPECT_GT(tex->width(), 0);
-    EXPECT_NE(LoadTexture(std::filesystem::path(BRENVIK_FIXTURES) / "online_pack" / "sea.png"), nullptr);
+    EXPECT_NE(LoadTexture(std::filesystem::path(BRENVIK_FIXTURES) / "online" / "sealife" / "sea.png"), nullptr);
     std::filesystem::remove_all(dir);
 }
 
