@@ -16,7 +16,7 @@ function(brenvik_web_library target file)
 endfunction()
 
 brenvik_web_library(SDL2::SDL2 libSDL2.a)
-brenvik_web_library(Freetype::Freetype libfreetype.a)
+brenvik_web_library(Freetype::Freetype libfreetype.a ZLIB::ZLIB)
 brenvik_web_library(ZLIB::ZLIB libz.a)
 brenvik_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a Freetype::Freetype SDL2::SDL2)
 brenvik_web_library(SDL2_image::SDL2_image libSDL2_image.a SDL2::SDL2)
