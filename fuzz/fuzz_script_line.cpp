@@ -5,6 +5,7 @@
 // seeds: tests/fixtures/fuzz_seeds/script
 #include <sstream>
 
+#include "app/game_scene.h"
 #include "app/script_driver.h"
 #include "fuzz_game.h"
 
