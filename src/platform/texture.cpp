@@ -114,11 +114,19 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer) {
 }
 
 void Texture::Upload(SDL_Texture* texture) const {
-    std::vector<std::uint8_t> argb(static_cast<size_t>(surface_->w) *
-                                   static_cast<size_t>(surface_->h) * 4);
-    SDL_ConvertPixels(surface_->w, surface_->h, SDL_PIXELFORMAT_RGBA32, surface_->pixels,
-                      surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), surface_->w * 4);
-    SDL_UpdateTexture(texture, nullptr, argb.data(), surface_->w * 4);
+    // Converted a band of rows at a time: a whole-picture buffer would briefly double what a
+    // background or a grown glyph atlas costs.
+    constexpr int kBandRows = 64;
+    const int w = surface_->w;
+    std::vector<std::uint8_t> argb(static_cast<size_t>(w) * 4 * std::min(kBandRows, surface_->h));
+    for (int y = 0; y < surface_->h; y += kBandRows) {
+        const int rows = std::min(kBandRows, surface_->h - y);
+        SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32,
+                          static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                          surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
+        const SDL_Rect band{0, y, w, rows};
+        SDL_UpdateTexture(texture, &band, argb.data(), w * 4);
+    }
 }
 
 void Texture::ForgetRenderer(SDL_Renderer* renderer) {
