@@ -140,7 +140,7 @@ void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo,
         levelSaveDatas.Set(levelData.Id(), level->levelSaveData);
     }
 
-    if (NumLevelsTillAdShows <= 0 && adManager && adManager->ShowInterstitialAd())
+    if (NumLevelsTillAdShows <= 0 && adManager && adManager->ShowInterstitialAd(IAdManager::Moment::LevelStart))
         NumLevelsTillAdShows = numLevelsTillAd;
     NumLevelsTillAdShows -= 1;
 
@@ -203,7 +203,7 @@ void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpe
 }
 
 void GameController::launchInterstitialAd() {
-    if (adManager) adManager->ShowInterstitialAd();
+    if (adManager) adManager->ShowInterstitialAd(IAdManager::Moment::Timer);
 }
 
 void GameController::showHelpButton() { SetActive(HelpButton, true); }

@@ -81,9 +81,12 @@ public:
 
 class IAdManager {
 public:
+    // When the game controller tries an interstitial: as a level starts (the level counter),
+    // or from the repeating timer while a level is on screen.
+    enum class Moment { LevelStart, Timer };
     virtual ~IAdManager() = default;
     // True when an interstitial is being shown.
-    virtual bool ShowInterstitialAd() = 0;
+    virtual bool ShowInterstitialAd(Moment moment) = 0;
 };
 
 // Popup data and answers are arrays of loosely typed values (int, bool, std::string,

@@ -65,7 +65,7 @@ struct FakeViews : ILetterWheel, ISelectedLetters, ICoinCounter, IExtraWords, IS
     // ISoundPlayer
     void Play(const std::string& name) override { log.Add("sound " + name); }
     // IAdManager
-    bool ShowInterstitialAd() override {
+    bool ShowInterstitialAd(Moment) override {
         log.Add("ads.ShowInterstitialAd");
         return adsSucceed;
     }

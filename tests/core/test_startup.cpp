@@ -58,6 +58,19 @@ TEST(Startup, InterstitialCountdownTriesEveryThirdStartAndRetriesAfterAFailure) 
     EXPECT_EQ(game.gc->NumLevelsTillAdShows, -3);
 }
 
+TEST(Startup, InterstitialCountdownAtOneCountsDownFirstThenTries) {
+    TempDir dir;
+    Game game(dir.path);
+    game.gc->NumLevelsTillAdShows = 1;
+    game.gc->StartLevel(0, 0, 0);
+    EXPECT_TRUE(game.log.With("ads.").empty());
+    EXPECT_EQ(game.gc->NumLevelsTillAdShows, 0);
+    game.log.clear();
+    game.gc->StartLevel(0, 0, 0);
+    EXPECT_EQ(game.log.With("ads.").size(), 1u);
+    EXPECT_EQ(game.gc->NumLevelsTillAdShows, 2);  // shown: numLevelsTillAd (3), less this start
+}
+
 TEST(Startup, ANewLevelStartReplacesTheTimedInterstitialSchedule) {
     TempDir dir;
     Game game(dir.path);
