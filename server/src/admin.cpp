@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "ad_admin.h"
 #include "clock.h"
 #include "content_admin.h"
 #include "report.h"
@@ -38,6 +39,10 @@ const char* AdminUsage() {
   players list [--limit N]
   events list [--limit N] [--name NAME]
   report --out FILE [--days N]               one HTML page with charts (default 30 days)
+  ads add --kind banner|interstitial|reward --picture FILE.png [--caption T] [--url U] [--weight N]
+  ads list
+  ads figures                               impressions, clicks and rewards per creative
+  ads fill [RATE]                           share of ad requests that get a creative (0..1)
 )";
 }
 
@@ -261,6 +266,7 @@ int RunAdmin(ServerContext& ctx, const std::vector<std::string>& args) {
     try {
         if (args.empty()) throw std::runtime_error("no command");
         const std::string& group = args[0];
+        if (group == "ads") return AdsAdmin(ctx, args);
         if (group == "report") {
             Args a = ParseArgs(args, 1, {});
             fs::path out = a.Need("out");

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ad_admin.h"
 #include "admin.h"
 #include "content_admin.h"
 #include "server_app.h"
@@ -129,7 +130,10 @@ int main(int argc, char** argv) {
             return RunAdmin(*ctx, o.rest);
         }
         ServerApp app(settings);
-        if (app.context().freshStorage && !o.noSeed) SeedContent(app.context());
+        if (app.context().freshStorage && !o.noSeed) {
+            SeedContent(app.context());
+            std::fprintf(stderr, "seeded %d house ads\n", SeedHouseAds(app.context(), DefaultAdsSeedDir()));
+        }
         std::string url = app.Bind();
         std::printf("listening on %s\n", url.c_str());
         std::fflush(stdout);

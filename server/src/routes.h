@@ -14,6 +14,8 @@ void AddApiRoutes(httplib::Server& http, ServerContext& ctx);
 void AddOutsideRoutes(httplib::Server& http, ServerContext& ctx);
 // The desktop push channel: /push/register, /push/poll.
 void AddPushRoutes(httplib::Server& http, ServerContext& ctx);
+// House ads: /ads/creative, /ads/picture/ID, /ads/event, /getconfig/pubvendors.
+void AddAdRoutes(httplib::Server& http, ServerContext& ctx);
 
 // The caller's address: the peer, or the last X-Forwarded-For hop when the peer is a trusted
 // proxy.

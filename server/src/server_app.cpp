@@ -16,6 +16,7 @@ ServerApp::ServerApp(const ServerSettings& settings, Clock clock)
     AddApiRoutes(routes, *ctx_);
     AddOutsideRoutes(routes, *ctx_);
     AddPushRoutes(routes, *ctx_);
+    AddAdRoutes(routes, *ctx_);
     if (!ctx_->settings.webDir.empty()) AddWebPage(routes, ctx_->settings);
 }
 

@@ -10,13 +10,14 @@ ServerContext::ServerContext(const ServerSettings& s, std::unique_ptr<Database> 
       content(*db, clock, s.cacheMilliseconds),
       events(*db, clock),
       push(*db, clock),
+      ads(*db, clock),
       files(s.Resolve(s.dailyDir), s.Resolve(s.specialDir), s.Resolve(s.dailyRotationDir)),
       geo(s.geo, s.defaultCountry),
       parameterAnswers(s.cacheMilliseconds) {}
 
 std::vector<Migration> ServerContext::Migrations() {
     return {PlayerStore::Schema(), ContentStore::Schema(), EventStore::Schema(),
-            PushStore::Schema()};
+            PushStore::Schema(), AdStore::Schema()};
 }
 
 std::unique_ptr<ServerContext> OpenContext(const ServerSettings& settings, Clock clock) {

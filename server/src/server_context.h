@@ -3,6 +3,7 @@
 // folders. One per server process; route files reach their store through it.
 #include <memory>
 
+#include "ad_store.h"
 #include "answer_cache.h"
 #include "clock.h"
 #include "content_files.h"
@@ -29,6 +30,7 @@ struct ServerContext {
     ContentStore content;
     EventStore events;
     PushStore push;
+    AdStore ads;
     ContentFiles files;
     GeoTable geo;
     AnswerCache parameterAnswers;
