@@ -6,6 +6,7 @@
 // for a while and pictures are kept only while shown (and a few besides), so no figure should
 // follow the number of levels played or the largest level seen. The levels are played without
 // drawing, which would only make the run slower.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,12 @@
 
 namespace brenvik {
 namespace {
+
+// Bytes the allocator has handed out and not had back (RSS also counts what it keeps free).
+double HeapInUseMegabytes() {
+    struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -53,8 +60,8 @@ int Run() {
         run("play");  // from the home screen
         run("tick 0.6");
 
-        std::printf("%8s %10s %16s %16s %10s %12s\n", "levels", "RSS MB", "update ms/frame", "drawn ms/frame",
-                    "objects", "live comps");
+        std::printf("%8s %10s %10s %16s %16s %10s %12s\n", "levels", "RSS MB", "heap MB", "update ms/frame",
+                    "drawn ms/frame", "objects", "live comps");
         int played = 0;
         for (int checkpoint : {10, 100, 300, 1000}) {
             for (; played < checkpoint; ++played) {
@@ -94,8 +101,8 @@ int Run() {
             double updateMs = std::chrono::duration<double, std::milli>(drawStart - start).count() / kFrames;
             double drawnMs = std::chrono::duration<double, std::milli>(end - drawStart).count() / kDrawn;
             Scene& scene = *engine.scene();
-            std::printf("%8d %10.1f %16.4f %16.3f %10zu %12zu\n", played, ResidentMegabytes(), updateMs, drawnMs,
-                        scene.objectCount(), scene.liveComponentCount());
+            std::printf("%8d %10.1f %10.1f %16.4f %16.3f %10zu %12zu\n", played, ResidentMegabytes(),
+                        HeapInUseMegabytes(), updateMs, drawnMs, scene.objectCount(), scene.liveComponentCount());
             std::fflush(stdout);
         }
     }
