@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "app/ads_setup.h"
 #include "app/core_commands.h"
 #include "app/game_accessibility.h"
 #include "app/level_celebration.h"
@@ -271,6 +272,7 @@ void BuildGameScene(Scene& scene) {
     };
 
     AddOnlineServices(scene, gc, popupLayer);
+    AddAds(shell, gc);
     // The level's celebration: the solved board's wave before the share step, confetti and a
     // finished category's ribbon over the popups, the next level's entrance after it.
     GameObject& celebrationLayer = scene.CreateObject("CelebrationLayer", &canvas);
@@ -299,6 +301,7 @@ void RegisterGameSceneCommands(ScriptDriver& driver) {
     RegisterCelebrationCommands(driver);
     RegisterShareAndSoundCommands(driver);
     RegisterShellCommands(driver);
+    RegisterAdsCommands(driver);
     // The hint commands press the game screen's buttons, as a player would.
     driver.AddCommand("hint", [&driver](const ScriptDriver::Args& a) -> std::optional<std::string> {
         static const std::map<std::string, std::string> buttons = {

@@ -41,8 +41,10 @@ void PlayScreenLayout::Apply(Vector2 canvas) {
 }
 
 void PlayScreenLayout::LateUpdate() {
-    const Vector2 canvas = scene().canvasSize();
-    if (!(canvas == applied_)) Apply(canvas);
+    // The room the screen gives the column: the canvas, less what a banner strip takes.
+    Vector2 room = scene().canvasSize();
+    if (column && column->gameObject().parent()) room.y = column->gameObject().parent()->transform().rect().height;
+    if (!(room == applied_)) Apply(room);
 }
 
 }  // namespace brenvik

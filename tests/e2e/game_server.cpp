@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/file_util.h"
+
 namespace brenvik::e2e {
 namespace fs = std::filesystem;
 namespace {
@@ -35,6 +37,24 @@ GameServer::GameServer(const std::string& options) {
         clientJson = out;
     else
         startError = out;
+}
+
+bool GameServer::Restart(const std::string& settingsJson) {
+    Capture(ServerEnv() + "'" + RunServerScript().string() + "' stop '" + dir.string() + "' 2>&1");
+    std::optional<Json> settings = JsonReader::Parse(ReadFile(dir.path / "server.json").value_or("{}"));
+    std::optional<Json> changes = JsonReader::Parse(settingsJson);
+    if (!settings || !changes) return false;
+    settings->update(*changes);
+    if (!WriteFileAtomic(dir.path / "server.json", settings->dump())) return false;
+    clientJson.clear();
+    int status = 0;
+    std::string out = Capture(ServerEnv() + "'" + RunServerScript().string() + "' start '" + dir.string() +
+                                  "' 2>&1",
+                              &status);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    if (status == 0 && fs::exists(out)) clientJson = out;
+    else startError = out;
+    return ok();
 }
 
 GameServer::~GameServer() {

@@ -17,6 +17,9 @@ public:
     GameServer& operator=(const GameServer&) = delete;
 
     bool ok() const { return !clientJson.empty(); }
+    // Stops the server, sets the keys of settingsJson (an object) in its server.json and starts
+    // it again (on a new port; clientJson names the new address). False when it did not start.
+    bool Restart(const std::string& settingsJson);
     // Runs `brenvik-server admin --data-dir DIR ARGS` and returns what it printed.
     std::string Admin(const std::string& args) const;
 

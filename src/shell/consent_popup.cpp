@@ -1,0 +1,46 @@
+// The consent popup ("consent"): asks once whether ads may be personalised. Either answer
+// lets ads start (SetConsentStatus 1 or 0) and is kept in the save file; the back key does
+// not close it, as ads wait for the answer.
+#include "platform/button.h"
+#include "playfield/popup.h"
+#include "playfield/ui_factory.h"
+#include "shell/mobile_ads_manager.h"
+#include "shell/shell_registry.h"
+#include "shell/shell_ui.h"
+
+namespace brenvik {
+namespace {
+
+class ConsentPopup : public Popup {};
+
+Popup& BuildConsentPopup(GameObject& layer, ShellLayers&) {
+    const Vector2 size{900, 1000};
+    ShellUi::PopupParts parts = ShellUi::MakePopupFrame(layer, "consent", size);
+    GameObject& card = *parts.card;
+    ShellUi::MakeCardTitle(card, "Your privacy");
+    ShellUi::MakeCardLine(card, "Message",
+                          "Brenvik is free to play thanks to ads. May we use data about how you play to "
+                          "show ads that suit you? You can play either way.",
+                          size.y / 2 - 330, 42, 300);
+    auto& popup = parts.root->AddComponent<ConsentPopup>();
+    popup.animContainer = &card.transform();
+    popup.canAndroidBackClosePopup = false;
+    auto answer = [&popup](int status) {
+        return [&popup, status] {
+            popup.Hide(false, PopupValues{status});
+            if (MobileAdsManager* ads = MobileAdsManager::Instance()) ads->SetConsentStatus(status);
+        };
+    };
+    Ui::MakeButton(card, "ConsentYesButton", "YES, SUIT ME", {0.5f, 0}, {0, 280}, {640, 130}, ShellUi::kGo, 48)
+        .onClick.AddListener(answer(1));
+    Ui::MakeButton(card, "ConsentNoButton", "NO, GENERAL ADS", {0.5f, 0}, {0, 120}, {640, 130},
+                   Color{0.36f, 0.42f, 0.78f, 1}, 48)
+        .onClick.AddListener(answer(0));
+    parts.root->SetActive(false);
+    return popup;
+}
+
+const bool kRegistered = ShellRegistry::AddPopup({"consent", 60, BuildConsentPopup});
+
+}  // namespace
+}  // namespace brenvik

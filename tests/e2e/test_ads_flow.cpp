@@ -1,0 +1,189 @@
+// House ads end to end against a real brenvik-server: the consent popup in the EEA, the banner
+// on the screens that allow it with the play field moved up, an interstitial between levels,
+// rewarded ads watched to the end and closed early, the server's figures, and a server that
+// is down.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+
+#include "e2e/driver_helpers.h"
+#include "e2e/game_server.h"
+
+namespace brenvik::e2e {
+namespace fs = std::filesystem;
+namespace {
+
+RunResult RunAds(const std::vector<std::string>& online, const fs::path& data, const std::string& script) {
+    const fs::path fixtures(BRENVIK_FIXTURES);
+    std::vector<std::string> args = online;
+    args.insert(args.end(), {"--data-dir", data.string(), "--assets", (fixtures / "ads_small").string(), "--assets",
+                             (fixtures / "shell_small").string(), "--assets", (fixtures / "core_small").string(),
+                             "--seed", "5", "--frame-budget", "3000"});
+    return RunScript("tick 2\n" + script, args);
+}
+
+// A new player's first online start opens the welcome and daily rewards over everything.
+const std::string kTakeRewards =
+    "tap Popup_DailyRewardPopup/Card/OkButton\ntick 0.6\ntap Popup_oneTimeRewPopup/Card/OkButton\ntick 0.6\n";
+// ... and the server's welcome message.
+const std::string kDismissMessage = "tap DismissBtn\ntick 0.6\n";
+
+bool Has(const Json& list, const std::string& name) {
+    for (const Json& v : list)
+        if (v == name) return true;
+    return false;
+}
+
+// The bottom edge of a layout box, in screen pixels.
+double Bottom(const Json& box) { return box[1].get<double>() + box[3].get<double>(); }
+
+// One figures line of `ads figures` for a kind: impressions, clicks, rewards summed.
+std::array<long, 3> Figures(const std::string& table, const std::string& kind) {
+    std::array<long, 3> sum{0, 0, 0};
+    std::istringstream in(table);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream cols(line);
+        std::string id, k;
+        long impressions = 0, clicks = 0, rewards = 0;
+        if (cols >> id >> k >> impressions >> clicks >> rewards && k == kind) {
+            sum[0] += impressions;
+            sum[1] += clicks;
+            sum[2] += rewards;
+        }
+    }
+    return sum;
+}
+
+#define REQUIRE_SERVER(server) ASSERT_TRUE(server.ok()) << "brenvik-server did not start: " << server.startError
+
+TEST(AdsFlow, ConsentInTheEeaThenTheBannerWhereScreensAllowIt) {
+    GameServer server;
+    REQUIRE_SERVER(server);
+    ASSERT_TRUE(server.Restart(R"({"defaultCountry": "NO"})")) << server.startError;
+    ScopedTempDir data("brenvik-ads-e2e");
+    RunResult r = RunAds(OnlineArgs(server, data), data,
+                         kTakeRewards + "state\n"                   // 0: asked
+                         "tap ConsentYesButton\ntick 2\n" + kDismissMessage + "state\n"  // 1: banner loaded, hidden
+                         "play\ntick 2\nstate\n");                  // 2: playing, banner shown
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    auto s = r.States();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0]["ads"]["location"], "InEEA");
+    EXPECT_EQ(s[0]["ads"]["consent"], "Unknown");
+    EXPECT_TRUE(Has(s[0]["popups"], "consent"));
+    EXPECT_EQ(s[0]["ads"]["banner"]["state"], "None");
+    EXPECT_TRUE(Has(s[0]["buttons"], "ConsentNoButton"));
+
+    EXPECT_EQ(s[1]["ads"]["consent"], "Personalized");
+    EXPECT_FALSE(Has(s[1]["popups"], "consent"));
+    EXPECT_EQ(s[1]["screen"], "main");
+    EXPECT_EQ(s[1]["ads"]["banner"]["state"], "Loaded");  // the home screen has no banner
+    EXPECT_FALSE(s[1]["ads"]["banner"]["shown"].get<bool>());
+
+    EXPECT_EQ(s[2]["screen"], "game");
+    EXPECT_EQ(s[2]["ads"]["banner"]["state"], "Shown");
+    EXPECT_TRUE(s[2]["ads"]["banner"]["shown"].get<bool>());
+    const double height = s[2]["ads"]["banner"]["height"].get<double>();
+    EXPECT_EQ(height, 160);
+
+    // The same level without ads: the board's and the wheel's lower edges sit lower by the
+    // banner's height.
+    ScopedTempDir plain("brenvik-ads-e2e");
+    RunResult off = RunAds({"--offline"}, plain, "play\ntick 2\nstate\n");
+    ASSERT_EQ(off.exitStatus, 0);
+    const Json without = off.States().back();
+    EXPECT_EQ(without["ads"]["banner"]["state"], "None");
+    EXPECT_NEAR(Bottom(without["layout"]["board"]) - Bottom(s[2]["layout"]["board"]), height, 1.5);
+    EXPECT_NEAR(Bottom(without["layout"]["wheel"]) - Bottom(s[2]["layout"]["wheel"]), height, 1.5);
+
+    // The answer is kept: the next start asks nothing.
+    RunResult again = RunAds(OnlineArgs(server, data), data, "state\n");
+    EXPECT_EQ(again.States().back()["ads"]["consent"], "Personalized");
+    EXPECT_FALSE(Has(again.States().back()["popups"], "consent"));
+    EXPECT_GE(Figures(server.Admin("ads figures"), "banner")[0], 1);
+}
+
+TEST(AdsFlow, InterstitialBetweenLevelsAndRewardsWatchedOrClosedEarly) {
+    GameServer server;
+    REQUIRE_SERVER(server);
+    server.Admin("params set adCoins 40");
+    ScopedTempDir data("brenvik-ads-e2e");
+    RunResult r = RunAds(OnlineArgs(server, data), data,
+                         kTakeRewards + kDismissMessage + "play\ntick 1\nstate\n"  // 0: the first level of a new player: no interstitial
+                         "spell cats\nspell sat\n" + FinishShareStep() + "tick 0.9\n"
+                         "tap NextLevelButton\ntick 0.5\nstate\n"       // 1: between levels
+                         "tick 3.2\nstate\ntap CloseAdButton\ntick 1\nstate\n"  // 2, 3: closed
+                         "tap RewardAdButton\ntick 1\nstate\n"          // 4: a rewarded ad
+                         "tick 4.5\ntap CloseAdButton\ntick 1\nstate\n"  // 5: watched: paid
+                         "tap OkButton\ntick 2\nstate\n"                // 6: the button is back
+                         "tap RewardAdButton\ntick 2\ntap CloseAdButton\ntick 1\nstate\n");  // 7: early
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    auto s = r.States();
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_EQ(s[0]["ads"]["location"], "NotInEEA");
+    EXPECT_EQ(s[0]["ads"]["overlay"], nullptr);
+    EXPECT_EQ(s[0]["ads"]["interstitial"]["state"], "Loaded");
+
+    EXPECT_EQ(s[1]["level"]["id"], "h-teab");
+    EXPECT_EQ(s[1]["ads"]["overlay"], "interstitial");
+    EXPECT_EQ(s[1]["ads"]["interstitial"]["state"], "Shown");
+    EXPECT_GT(s[1]["ads"]["countdown"].get<double>(), 2);
+    EXPECT_FALSE(Has(s[1]["buttons"], "CloseAdButton"));  // not before the countdown
+    EXPECT_FALSE(Has(s[1]["buttons"], "HintButton"));     // the overlay covers the game
+    EXPECT_TRUE(Has(s[2]["buttons"], "CloseAdButton"));
+    EXPECT_EQ(s[3]["ads"]["overlay"], nullptr);
+    EXPECT_EQ(s[3]["ads"]["interstitial"]["state"], "Loaded");  // the next one, loaded at once
+    EXPECT_TRUE(Has(s[3]["buttons"], "RewardAdButton"));
+
+    const int coins = s[3]["coins"];
+    EXPECT_EQ(s[4]["ads"]["overlay"], "reward");
+    EXPECT_TRUE(Has(s[4]["buttons"], "CloseAdButton"));
+    EXPECT_EQ(s[5]["ads"]["overlay"], nullptr);
+    EXPECT_TRUE(Has(s[5]["popups"], "reward_ad_granted"));
+    EXPECT_EQ(s[5]["coins"], coins + 40);
+    EXPECT_TRUE(Has(s[6]["buttons"], "RewardAdButton"));
+    EXPECT_EQ(s[7]["ads"]["overlay"], nullptr);
+    EXPECT_TRUE(s[7]["popups"].empty());
+    EXPECT_EQ(s[7]["coins"], coins + 40);  // closed early: nothing paid
+
+    bool interstitialEvent = false, rewardEvents = false;
+    for (const Json& e : r.AllEvents()) {
+        interstitialEvent |= e == Json::array({"int", "1"});
+        rewardEvents |= e == Json::array({"rew", "1"});
+    }
+    EXPECT_TRUE(interstitialEvent);
+    EXPECT_TRUE(rewardEvents);
+
+    const std::string figures = server.Admin("ads figures");
+    EXPECT_EQ(Figures(figures, "interstitial")[0], 1) << figures;
+    EXPECT_EQ(Figures(figures, "reward")[0], 2) << figures;
+    EXPECT_EQ(Figures(figures, "reward")[2], 1) << figures;
+}
+
+TEST(AdsFlow, WithTheServerDownThereAreNoAdsAndTheGamePlaysOn) {
+    ScopedTempDir data("brenvik-ads-e2e");
+    std::vector<std::string> online;
+    {
+        GameServer server;
+        REQUIRE_SERVER(server);
+        fs::copy_file(server.clientJson, data / "client.json");
+        online = {"--online", (data / "client.json").string()};
+    }  // stopped
+    // Unreachable, the location is unknown, which counts as in the EEA: the player is asked.
+    RunResult r = RunAds(online, data, "tick 3\ntap ConsentNoButton\nplay\ntick 2\nspell cats\nspell sat\n" + FinishShareStep() +
+                                           "tick 0.9\nstate\n");
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    ASSERT_FALSE(r.States().empty()) << r.errors;
+    const Json s = r.States().back();
+    EXPECT_TRUE(Has(s["popups"], "level_complete"));
+    EXPECT_EQ(s["ads"]["location"], "Unknown");
+    EXPECT_EQ(s["ads"]["consent"], "NonPersonalized");
+    EXPECT_EQ(s["ads"]["banner"]["state"], "None");
+    EXPECT_EQ(s["ads"]["overlay"], nullptr);
+    EXPECT_FALSE(Has(s["buttons"], "RewardAdButton"));
+}
+
+}  // namespace
+}  // namespace brenvik::e2e
