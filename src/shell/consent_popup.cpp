@@ -1,6 +1,6 @@
 // The consent popup ("consent"): asks once whether ads may be personalised. Either answer
-// lets ads start (SetConsentStatus 1 or 0) and is kept in the save file; the back key does
-// not close it, as ads wait for the answer.
+// lets ads start (SetConsentStatus 1 or 0) and is kept in the save file. The back key closes
+// it without an answer: no ads this session, and the question comes again at the next start.
 #include "platform/button.h"
 #include "playfield/popup.h"
 #include "playfield/ui_factory.h"
@@ -24,7 +24,6 @@ Popup& BuildConsentPopup(GameObject& layer, ShellLayers&) {
                           size.y / 2 - 330, 42, 300);
     auto& popup = parts.root->AddComponent<ConsentPopup>();
     popup.animContainer = &card.transform();
-    popup.canAndroidBackClosePopup = false;
     auto answer = [&popup](int status) {
         return [&popup, status] {
             popup.Hide(false, PopupValues{status});
