@@ -113,7 +113,8 @@ void HouseAdView::ShowFullScreen(Overlay kind, const HouseCreative& creative, do
     close_->gameObject().SetActive(kind == Overlay::Reward || left_ <= 0);
     ShowCountdown();
     overlayRoot_->SetActive(true);
-    overlayRoot_->SetAsLastSibling();
+    // Over whatever was added to the canvas since (a level's celebration), as the ad covers all.
+    gameObject().SetAsLastSibling();
 }
 
 std::optional<double> HouseAdView::countdown() const {

@@ -26,9 +26,9 @@ const bool kRegistered = ShellRegistry::AddScreenPart({"game", 50, [](Screen&, S
 
 RewardAdButton& RewardAdButton::Create(GameObject& parent) {
     Button& button =
-        Ui::MakeButton(parent, "RewardAdButton", "COINS", {0, 1}, {290, -75}, {220, 90}, kOffer, 34);
-    ShellUi::MakePlayIcon(button.gameObject(), "Icon", {0, 0.5f}, {36, 0}, 44, Color{0.62f, 0.36f, 0.08f, 1});
-    if (GameObject* label = button.gameObject().Find("Label")) label->transform().anchoredPosition = {24, 0};
+        Ui::MakeButton(parent, "RewardAdButton", "COINS", {0, 1}, {262, -75}, {176, 84}, kOffer, 30);
+    ShellUi::MakePlayIcon(button.gameObject(), "Icon", {0, 0.5f}, {30, 0}, 38, Color{0.62f, 0.36f, 0.08f, 1});
+    if (GameObject* label = button.gameObject().Find("Label")) label->transform().anchoredPosition = {20, 0};
     auto& offer = button.gameObject().AddComponent<RewardAdButton>();
     offer.coinsToReward = GameController::coinsToReward;
     button.onClick.AddListener([&offer] { offer.OnClick(); });
