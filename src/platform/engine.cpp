@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "platform/draw_list.h"
+#include "platform/font.h"
 #include "platform/input.h"
 #include "platform/layout_pass.h"
 #include "platform/log.h"
@@ -191,6 +192,13 @@ void Engine::Step(double dt) {
     if (!pendingScene_.empty()) return;  // the next frame shows the new scene
     RunLayout(*scene_);
     if (drawEveryFrame_) Draw();
+    // Font sizes no text has drawn with for a while give their atlases back, once a second of
+    // game time (headless runs keep their fixed steps, so they free the same faces each run).
+    const auto now = static_cast<std::uint64_t>(clock_.time() * 1000.0);
+    if (now - lastFaceSweepMs_ >= 1000 || now < lastFaceSweepMs_) {
+        lastFaceSweepMs_ = now;
+        Font::ReleaseIdleFaces(now, kIdleFaceMs);
+    }
 }
 
 bool Engine::Draw() { return DrawFrame(false); }

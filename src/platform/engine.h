@@ -200,6 +200,10 @@ private:
     bool inputSinceStep_ = false;
     std::map<int, std::function<bool()>> keepAwake_;
     int nextKeepAwake_ = 1;
+    // How long a font size no text uses keeps its face and atlas (a zoom passes through sizes
+    // it will soon pass through again).
+    static constexpr std::uint64_t kIdleFaceMs = 10000;
+    std::uint64_t lastFaceSweepMs_ = 0;
     std::optional<std::int64_t> finger_;  // the touch that is the pointer
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/texture.h"
@@ -180,8 +181,18 @@ void FontFace::Grow() {
 
 // ---- Font ----
 
+namespace {
+// Every font made, for ReleaseIdleFaces (fonts live as long as the process).
+std::vector<Font*>& AllFonts() {
+    static auto* fonts = new std::vector<Font*>();
+    return *fonts;
+}
+}  // namespace
+
 Font::Font(std::string regularFile, std::string boldFile)
-    : regular_(std::move(regularFile)), bold_(std::move(boldFile)) {}
+    : regular_(std::move(regularFile)), bold_(std::move(boldFile)) {
+    AllFonts().push_back(this);
+}
 
 FontFace* Font::Face(bool bold, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
@@ -192,7 +203,7 @@ FontFace* Font::Face(bool bold, int pixelSize) {
         const std::string& file = bold ? bold_ : regular_;
         if (TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize)) {
             if (bold && bold_ == regular_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-            // Faces live as long as the process; text meshes keep pointers to them.
+            // Freed only by ReleaseIdleFaces, once no text draws with it.
             face = new FontFace(file, pixelSize, f);
         } else {
             Log::Warning("cannot open font " + file + ": " + TTF_GetError());
@@ -200,6 +211,35 @@ FontFace* Font::Face(bool bold, int pixelSize) {
     }
     faces_[key] = face;
     return face;
+}
+
+namespace {
+std::uint64_t gFontClockMs = 0;
+}  // namespace
+
+std::uint64_t Font::NowMs() { return gFontClockMs; }
+
+void FontFace::RemoveUser() {
+    if (--users_ == 0) idleSinceMs_ = Font::NowMs();
+}
+
+int Font::ReleaseIdleFaces(std::uint64_t nowMs, std::uint64_t idleMs) {
+    gFontClockMs = nowMs;
+    int freed = 0;
+    for (Font* font : AllFonts())
+        for (auto it = font->faces_.begin(); it != font->faces_.end();) {
+            FontFace* face = it->second;
+            const bool idle = face && face->pixelSize() != kLayoutPixelSize && face->users() == 0 &&
+                              nowMs - face->idleSinceMs() >= idleMs;
+            if (!idle) {
+                ++it;
+                continue;
+            }
+            delete face;
+            it = font->faces_.erase(it);
+            ++freed;
+        }
+    return freed;
 }
 
 int Font::RasterSize(float idealPixels) {

@@ -3,8 +3,10 @@
 // with a glyph atlas texture that grows as new characters are drawn.
 //
 // Font::Default() is the game's font: Lato (Bold for bold text) when installed, else DejaVu
-// Sans, else whatever fontconfig offers for "sans". Faces are cached for the life of the
-// process and never freed while the process runs, so pointers to them stay valid.
+// Sans, else whatever fontconfig offers for "sans". Faces are cached. A face that texts draw
+// with counts them (AddUser/RemoveUser); one no text has used for a while is freed by
+// ReleaseIdleFaces, with its atlas: a long game meets dozens of sizes (tiles are sized to each
+// board, popups zoom), and each face holds an atlas of megabytes. The layout faces stay.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,6 +52,12 @@ class FontFace {
     // Grows when the atlas is enlarged (existing uvs change); meshes compare it to rebuild.
     std::uint64_t atlasGeneration() const { return atlasGeneration_; }
 
+    // Texts that draw with this face; a face without users may be freed (see above).
+    void AddUser() { ++users_; }
+    void RemoveUser();
+    int users() const { return users_; }
+    std::uint64_t idleSinceMs() const { return idleSinceMs_; }
+
   private:
     bool Pack(int w, int h, int& x, int& y);
     void Grow();
@@ -63,6 +71,8 @@ class FontFace {
     std::unique_ptr<Texture> atlas_;
     std::uint64_t atlasGeneration_ = 1;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    int users_ = 0;
+    std::uint64_t idleSinceMs_ = 0;
 };
 
 class Font {
@@ -86,6 +96,14 @@ class Font {
     // Size of the faces used for measuring text: layout is done at this size and scaled, so
     // it does not depend on the screen.
     static constexpr int kLayoutPixelSize = 128;
+
+    // Frees, in every font, the raster faces no text has drawn with for idleMs. nowMs is the
+    // caller's clock (the game's), which also times when faces fall idle from then on.
+    // Returns how many were freed.
+    static int ReleaseIdleFaces(std::uint64_t nowMs, std::uint64_t idleMs);
+    // The clock the last ReleaseIdleFaces call was given.
+    static std::uint64_t NowMs();
+    size_t faceCount() const { return faces_.size(); }
 
   private:
     std::string regular_, bold_;

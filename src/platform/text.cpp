@@ -165,6 +165,15 @@ bool Text::RenderScaleMatters(float oldScale, float newScale) const {
     return Font::RasterSize(size * oldScale) != Font::RasterSize(size * newScale);
 }
 
+Text::~Text() { UseRasterFace(nullptr); }
+
+void Text::UseRasterFace(FontFace* face) {
+    if (face == rasterFace_) return;
+    if (face) face->AddUser();
+    if (rasterFace_) rasterFace_->RemoveUser();
+    rasterFace_ = face;
+}
+
 Texture* Text::mainTexture() const {
     return rasterFace_ ? rasterFace_->atlas() : nullptr;
 }
@@ -210,7 +219,7 @@ void Text::OnPopulateMesh(MeshBuilder& mb) {
     Font* f = EffectiveFont();
     FontFace* layoutFace = f ? f->Face(bold(), Font::kLayoutPixelSize) : nullptr;
     if (cps.empty() || !layoutFace) {
-        rasterFace_ = nullptr;
+        UseRasterFace(nullptr);
         return;
     }
     const Rect r = transform().rect();
@@ -244,7 +253,7 @@ void Text::OnPopulateMesh(MeshBuilder& mb) {
     if (verticalOverflow == VerticalWrapMode::Truncate)
         while (shown > 0 && L.Height(shown) > r.height + 1e-3f) --shown;
 
-    rasterFace_ = f->Face(bold(), Font::RasterSize(fsize * renderScale()));
+    UseRasterFace(f->Face(bold(), Font::RasterSize(fsize * renderScale())));
     if (!rasterFace_) return;
     // Rasterise first: a growing atlas changes the uvs of glyphs already placed.
     for (char32_t c : cps) rasterFace_->GetGlyph(c);

@@ -29,6 +29,7 @@ enum class VerticalWrapMode { Truncate, Overflow };
 class Text : public Graphic, public ILayoutElement {
   public:
     Text() { color = Color{50 / 255.f, 50 / 255.f, 50 / 255.f, 1}; }
+    ~Text() override;
 
     // Larger text (an accessibility setting, for every text of the process): font sizes and
     // best-fit bounds are multiplied by it. Texts notice a change at their next draw.
@@ -100,6 +101,8 @@ class Text : public Graphic, public ILayoutElement {
     }
 
     Inputs built_{};
+    // The face the mesh was built with; counted as its user, so it is not freed under us.
+    void UseRasterFace(FontFace* face);
     FontFace* rasterFace_ = nullptr;
     std::uint64_t builtGeneration_ = 0;
     int usedSize_ = 0;

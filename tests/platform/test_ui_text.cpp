@@ -5,6 +5,7 @@
 
 #include "platform/animation_curve.h"
 #include "platform/event.h"
+#include "platform/font.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
@@ -146,6 +147,28 @@ TEST(TextMesh, GlyphsAreRasterisedAtTheScreenSizeWithoutMovingThem) {
     f.Mesh();
     f.text->SetRenderScale(3.15f);  // the same raster size: no rebuild
     EXPECT_FALSE(f.text->verticesDirty());
+}
+
+TEST(TextMesh, AFaceNoTextDrawsWithIsFreedOnceIdleAndOneInUseNever) {
+    Font::ReleaseIdleFaces(0, 0);  // start from the faces in use only
+    TextFixture f("A", {200, 200});
+    f.Mesh();
+    const Texture* first = f.text->mainTexture();
+    f.text->SetRenderScale(2);  // another raster size: the first face loses its only user
+    f.Mesh();
+    const Texture* second = f.text->mainTexture();
+    ASSERT_NE(first, second);
+    Font* font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    const size_t faces = font->faceCount();
+    EXPECT_EQ(Font::ReleaseIdleFaces(1000, 5000), 0) << "not idle for long enough yet";
+    EXPECT_EQ(Font::ReleaseIdleFaces(7000, 5000), 1) << "the face of the first size";
+    EXPECT_EQ(font->faceCount(), faces - 1);
+    EXPECT_EQ(f.text->mainTexture(), second) << "the face in use stays";
+    f.text->SetRenderScale(1);  // the first size again: a fresh face, drawn as before
+    f.Mesh();
+    ASSERT_NE(f.text->mainTexture(), nullptr);
+    EXPECT_EQ(f.Mesh().currentVertCount(), 6);
 }
 
 TEST(Events, ListenersMayChangeTheListWhileItRuns) {
