@@ -60,8 +60,8 @@ int Run() {
         run("play");  // from the home screen
         run("tick 0.6");
 
-        std::printf("%8s %10s %10s %16s %16s %10s %12s\n", "levels", "RSS MB", "heap MB", "update ms/frame",
-                    "drawn ms/frame", "objects", "live comps");
+        std::printf("%8s %8s %10s %10s %16s %16s %10s %12s\n", "levels", "at level", "RSS MB", "heap MB",
+                    "update ms/frame", "drawn ms/frame", "objects", "live comps");
         int played = 0;
         for (int checkpoint : {10, 100, 300, 1000}) {
             for (; played < checkpoint; ++played) {
@@ -76,7 +76,7 @@ int Run() {
                     run("select " + w.Word);
                     run("tick 0.05");
                 }
-                run("tick 1.6");
+                run("tick 2.5");           // the board's wave, then the share panel's buttons
                 run("tap DismissBtn");     // the share panel: not now
                 run("tick 2");             // the level-complete popup counts up
                 run("tap NextLevelButton");
@@ -101,7 +101,11 @@ int Run() {
             double updateMs = std::chrono::duration<double, std::milli>(drawStart - start).count() / kFrames;
             double drawnMs = std::chrono::duration<double, std::milli>(end - drawStart).count() / kDrawn;
             Scene& scene = *engine.scene();
-            std::printf("%8d %10.1f %10.1f %16.4f %16.3f %10zu %12zu\n", played, ResidentMegabytes(),
+            GameController* gc = GameController::Instance();
+            const int at = gc && gc->CurrentActiveLevel && gc->CurrentActiveLevel->levelData
+                               ? gc->CurrentActiveLevel->levelData->GameLevelNumber
+                               : 0;
+            std::printf("%8d %8d %10.1f %10.1f %16.4f %16.3f %10zu %12zu\n", played, at, ResidentMegabytes(),
                         HeapInUseMegabytes(), updateMs, drawnMs, scene.objectCount(), scene.liveComponentCount());
             std::fflush(stdout);
         }
