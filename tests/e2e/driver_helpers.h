@@ -47,6 +47,13 @@ inline constexpr double kShareStepSeconds = 2.5;
 // completes the level (its popup opens half a second later).
 inline std::string FinishShareStep() { return "tick " + std::to_string(kShareStepSeconds) + "\ntap DismissBtn\n"; }
 
+// Whether some entry of list contains part (request paths, messages and the like).
+inline bool HasPart(const std::vector<std::string>& list, const std::string& part) {
+    for (const auto& s : list)
+        if (s.find(part) != std::string::npos) return true;
+    return false;
+}
+
 // Runs BRENVIK_EXE --headless with extra arguments and the script on standard input.
 RunResult RunScript(const std::string& script, const std::vector<std::string>& extraArgs = {});
 

@@ -31,4 +31,8 @@ public:
 // The game's arguments for a run against server with its data in dataDir.
 std::vector<std::string> OnlineArgs(const GameServer& server, const std::filesystem::path& dataDir);
 
+// Stops the test at once when the server did not start, saying why.
+#define REQUIRE_SERVER(server) \
+    ASSERT_TRUE(server.ok()) << "brenvik-server did not start: " << server.startError
+
 }  // namespace brenvik::e2e

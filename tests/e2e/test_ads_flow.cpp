@@ -56,7 +56,6 @@ std::array<long, 3> Figures(const std::string& table, const std::string& kind) {
     return sum;
 }
 
-#define REQUIRE_SERVER(server) ASSERT_TRUE(server.ok()) << "brenvik-server did not start: " << server.startError
 
 TEST(AdsFlow, ConsentInTheEeaThenTheBannerWhereScreensAllowIt) {
     GameServer server;

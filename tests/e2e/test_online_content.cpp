@@ -63,14 +63,7 @@ std::vector<std::string> Requests(const RunResult& r) {
         for (const Json& v : s["online"]["requests"]) out.push_back(v.get<std::string>());
     return out;
 }
-bool Has(const std::vector<std::string>& list, const std::string& part) {
-    for (const auto& s : list)
-        if (s.find(part) != std::string::npos) return true;
-    return false;
-}
 
-#define REQUIRE_SERVER(server) \
-    ASSERT_TRUE(server.ok()) << "brenvik-server did not start: " << server.startError
 
 TEST(OnlineContent, TheDailyPuzzlePaysOnceAndStaysDoneForTheDay) {
     ContentServer server;
@@ -102,7 +95,7 @@ TEST(OnlineContent, TheDailyPuzzlePaysOnceAndStaysDoneForTheDay) {
     RunResult again = RunGame(server, data, Start(false) + "state\ntap DailyPuzzleButton\ntick 1\nstate\ntick 3\nstate\n");
     ASSERT_EQ(again.exitStatus, 0) << ::testing::PrintToString(again.Errors()) << again.errors;
     auto t = again.States();
-    EXPECT_FALSE(Has(Requests(again), "GET /api/getFile"));
+    EXPECT_FALSE(HasPart(Requests(again), "GET /api/getFile"));
     EXPECT_EQ(t[0]["daily"], Json({{"available", true}, {"completed", true}}));
     EXPECT_EQ(t[1]["level"]["completed"], true);
     EXPECT_EQ(t[1]["level"]["found"].size(), 2u);
@@ -173,7 +166,7 @@ TEST(OnlineContent, ASpecialPackIsDownloadedOnceAndKeepsItsProgress) {
     auto t = again.States();
     EXPECT_EQ(t[0]["specialPackList"][0]["completed"], 1);
     EXPECT_EQ(t[0]["specialPackList"][0]["status"], "3 levels, 1 done");
-    EXPECT_FALSE(Has(Requests(again), "GET /api/getFile"));
+    EXPECT_FALSE(HasPart(Requests(again), "GET /api/getFile"));
     EXPECT_EQ(t[1]["levels"][0]["completed"], true);
     EXPECT_EQ(t[1]["levels"][1]["locked"], false);
 }
@@ -216,7 +209,7 @@ TEST(OnlineContent, CloudProgressReachesAFreshDataFolder) {
     ASSERT_EQ(played.exitStatus, 0) << played.errors;
     const Json last = played.States().back();
     EXPECT_EQ(last["next"], Json::array({0, 0, 1}));
-    EXPECT_TRUE(Has(Requests(played), "POST /api/saveProgress"));
+    EXPECT_TRUE(HasPart(Requests(played), "POST /api/saveProgress"));
 
     // The same player on a new device: only the account file comes along.
     ScopedTempDir second("brenvik-content-e2e");

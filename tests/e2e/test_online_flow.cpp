@@ -31,14 +31,7 @@ std::vector<std::string> AllOf(const RunResult& r, const char* key) {
         for (const Json& v : s["online"][key]) out.push_back(v.is_array() ? v.dump() : v.get<std::string>());
     return out;
 }
-bool Has(const std::vector<std::string>& list, const std::string& part) {
-    for (const auto& s : list)
-        if (s.find(part) != std::string::npos) return true;
-    return false;
-}
 
-#define REQUIRE_SERVER(server) \
-    ASSERT_TRUE(server.ok()) << "brenvik-server did not start: " << server.startError
 
 TEST(OnlineFlow, FirstStartGetsRewardsPricesAndMessagesAndTheServerKeepsTheEvents) {
     GameServer server;
@@ -58,8 +51,8 @@ TEST(OnlineFlow, FirstStartGetsRewardsPricesAndMessagesAndTheServerKeepsTheEvent
     auto requests = AllOf(r, "requests");
     for (const char* expected : {"GET /api/getGameParameters", "POST /api/authenticate", "GET /api/getProgress",
                                  "POST /api/saveEvent", "GET /api/getFile"})
-        EXPECT_TRUE(Has(requests, expected)) << expected;
-    EXPECT_TRUE(Has(AllOf(r, "messages"), "\"S\"")) << "the start-up message";
+        EXPECT_TRUE(HasPart(requests, expected)) << expected;
+    EXPECT_TRUE(HasPart(AllOf(r, "messages"), "\"S\"")) << "the start-up message";
     // Coins: the configured start plus both rewards.
     int start = 0;
     if (auto cfg = ReadFile(fs::path(SmallAssets()) / "config" / "game.json"))
@@ -73,7 +66,7 @@ TEST(OnlineFlow, FirstStartGetsRewardsPricesAndMessagesAndTheServerKeepsTheEvent
     // A second start the same day: no reward again, no new look-ups.
     RunResult again = RunOnline(server, data, "tick 8\nstate\n");
     EXPECT_EQ(again.States().back()["coins"], start + 150);
-    EXPECT_FALSE(Has(AllOf(again, "requests"), "GET /ip"));
+    EXPECT_FALSE(HasPart(AllOf(again, "requests"), "GET /ip"));
 }
 
 TEST(OnlineFlow, PushMessagesWhileRunningAndAtLaunch) {
@@ -93,8 +86,8 @@ TEST(OnlineFlow, PushMessagesWhileRunningAndAtLaunch) {
     sender.join();
     ASSERT_EQ(r.exitStatus, 0) << r.errors;
     auto messages = AllOf(r, "messages");
-    EXPECT_TRUE(Has(messages, R"(["push","message","Opened from a notification"])")) << ::testing::PrintToString(messages);
-    EXPECT_TRUE(Has(messages, R"(["push","Hello","World"])")) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(HasPart(messages, R"(["push","message","Opened from a notification"])")) << ::testing::PrintToString(messages);
+    EXPECT_TRUE(HasPart(messages, R"(["push","Hello","World"])")) << ::testing::PrintToString(messages);
 }
 
 TEST(OnlineFlow, AnOfflineStartSendsNothingAndKeepsTheBuiltInPrices) {

@@ -18,18 +18,12 @@
 #include <functional>
 #include <string>
 
+#include "media/rgba.h"
+
 namespace {
 
-struct Rgba {
-    double r, g, b, a;
-};
-
-Rgba Over(Rgba dst, Rgba src) {
-    double a = src.a + dst.a * (1 - src.a);
-    if (a <= 0) return {0, 0, 0, 0};
-    auto mix = [&](double s, double d) { return (s * src.a + d * dst.a * (1 - src.a)) / a; };
-    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), a};
-}
+using brenvik::media::Over;
+using brenvik::media::Rgba;
 
 Rgba Mix(Rgba a, Rgba b, double t) {
     t = std::clamp(t, 0.0, 1.0);

@@ -14,18 +14,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "media/rgba.h"
+
 namespace {
 
-struct Rgba {
-    double r, g, b, a;
-};
-
-Rgba Over(Rgba dst, Rgba src) {
-    double a = src.a + dst.a * (1 - src.a);
-    if (a <= 0) return {0, 0, 0, 0};
-    auto mix = [&](double s, double d) { return (s * src.a + d * dst.a * (1 - src.a)) / a; };
-    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), a};
-}
+using brenvik::media::Over;
+using brenvik::media::Rgba;
 
 // Distance from p to the segment a-b.
 double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
