@@ -31,7 +31,7 @@ play: configure
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@./$(BUILD)/tools/brenvik_level_check --assets assets --assets $(BUILD)/assets --daily assets/daily \
-	    --special assets/special --wordnet /usr/share/wordnet --report
+	    --special assets/themed --wordnet /usr/share/wordnet --report
 
 bench: all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done

@@ -5,7 +5,7 @@
 // archive is gone afterwards.
 // seeds: tests/fixtures/fuzz_seeds/archive
 #include "fuzz_game.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "platform/texture.h"
 
 using namespace brenvik;

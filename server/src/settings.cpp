@@ -111,7 +111,7 @@ ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* creat
     const std::string assets = BRENVIK_SERVER_ASSETS;
     if (!assets.empty()) {
         s.seedDailyDir = assets + "/daily";
-        s.seedSpecialDir = assets + "/special";
+        s.seedSpecialDir = assets + "/themed";
         s.dictionarySourceDir = assets + "/dictionary-src";
     }
     if (std::string(BRENVIK_SERVER_BUILD_ASSETS).size())

@@ -37,7 +37,7 @@ TEST_F(Admin, ContentCommandsReachTheServedAnswers) {
     Ok({"params", "set", "adFreq", "2"});
     EXPECT_NE(Ok({"params", "list"}).find("DE\thintCoins\t40"), std::string::npos);
     Ok({"message", "add", "--type", "L", "--title", "Tip", "--body", "Use hints wisely", "--country", "DE"});
-    Ok({"special", "add", FixturePath("special/ocean2"), "--name", "Deep Ocean", "--desc", "Blue levels"});
+    Ok({"special", "add", FixturePath("themed/ocean2"), "--name", "Deep Ocean", "--desc", "Blue levels"});
     Ok({"shop", "add", "--name", "Coins", "--type", "C", "--price", "0.99", "--count", "100"});
     std::string puzzle = dir.path / "p.json";
     std::ofstream(puzzle) << R"({"id":"mine","type":1,"letters":"act","words":[{"word":"cat"}]})";
@@ -84,7 +84,7 @@ TEST_F(Admin, ContentCommandsReachTheServedAnswers) {
 
 TEST_F(Admin, MistakesAreRefusedWithAReason) {
     TempDir broken;
-    std::filesystem::copy(FixturePath("special/ocean2"), broken.path / "pack");
+    std::filesystem::copy(FixturePath("themed/ocean2"), broken.path / "pack");
     std::filesystem::remove(broken.path / "pack" / "ocean.png");
     std::ofstream(broken.path / "bad.json") << "{not json";
     const struct {
@@ -95,7 +95,7 @@ TEST_F(Admin, MistakesAreRefusedWithAReason) {
         {{"params", "set", "hintCoins", "-4"}, "whole number"},
         {{"params", "set", "--country", "Germany", "hintCoins", "4"}, "two-letter"},
         {{"special", "add", (broken.path / "pack").string()}, "no picture"},
-        {{"special", "add", FixturePath("special/ocean2"), "--name", "../x"}, "folder name"},
+        {{"special", "add", FixturePath("themed/ocean2"), "--name", "../x"}, "folder name"},
         {{"daily", "upload", "--date", "20270230", (broken.path / "bad.json").string()}, "not a date"},
         {{"daily", "upload", "--date", "20270201", (broken.path / "bad.json").string()}, "not a level file"},
         {{"message", "add", "--type", "X", "--title", "t", "--body", "b"}, "--type"},

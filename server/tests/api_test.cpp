@@ -196,7 +196,7 @@ std::map<std::string, std::string> Unzip(const std::string& bytes) {
 TEST_P(Api, GetFileServesOnlyWhatItsCredentialNames) {
     ServerContext& ctx = server->ctx();
     PutDailyPuzzle(ctx, "20261224", R"({"id":"x","type":1,"letters":"tea","words":[{"word":"tea"}]})", false);
-    AddSpecialPack(ctx, FixturePath("special/ocean2"), {"Ocean 2", "Waves", "0", "", {}});
+    AddSpecialPack(ctx, FixturePath("themed/ocean2"), {"Ocean 2", "Waves", "0", "", {}});
 
     auto get = [&](const std::string& cred) { return server->Client().Get("/api/getFile", {{"cred", cred}}); };
     auto daily = get(Cred("dp:20261224.json"));

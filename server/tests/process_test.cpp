@@ -64,7 +64,7 @@ TEST(Process, FirstStartOnANewDatabaseSeedsDailySpecialAndWelcome) {
     const std::string iv = "0123456789abcdefghijklmnopqrstuv";
     // Seed from the tests' own folders, so the run does not depend on the repository's content.
     WriteSettings(dir.path, {{"ivKey", iv}, {"pwdKey", "abcdef"}, {"seedDailyDir", FixturePath("daily")},
-                             {"seedSpecialDir", FixturePath("special")}});
+                             {"seedSpecialDir", FixturePath("themed")}});
     ServerProcess server(dir.path);
     httplib::Client http("127.0.0.1", server.port());
     Json params = Json::parse(http.Get("/api/getGameParameters", {{"maxdate", "2001-01-01 00:00:00"}, {"geo", "US"}})->body);

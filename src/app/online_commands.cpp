@@ -8,11 +8,11 @@
 #include "online/online_startup.h"
 #include "online/shown_messages.h"
 #include "online/sign_in.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "platform/engine.h"
 #include "platform/settings_store.h"
 #include "platform/web_requests.h"
-#include "shell/special_pack_list_view.h"
+#include "shell/downloadable_pack_list_view.h"
 
 namespace brenvik {
 

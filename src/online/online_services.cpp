@@ -10,7 +10,7 @@
 #include "online/push_messages.h"
 #include "online/server_messages.h"
 #include "online/sign_in.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "online/sql_manager.h"
 #include "platform/button.h"
 #include "platform/game_object.h"

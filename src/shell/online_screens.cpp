@@ -4,13 +4,13 @@
 #include "online/cloud_progress.h"
 #include "online/online_hooks.h"
 #include "online/sign_in.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "shell/daily_puzzle_button.h"
 #include "shell/screen.h"
 #include "shell/screen_manager.h"
 #include "shell/shell_registry.h"
-#include "shell/special_pack_list_view.h"
-#include "shell/special_packs_screen.h"
+#include "shell/downloadable_pack_list_view.h"
+#include "shell/downloadable_packs_screen.h"
 #include "shell/ui_controller.h"
 
 namespace brenvik {

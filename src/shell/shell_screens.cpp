@@ -18,7 +18,7 @@
 #include "shell/screen_manager.h"
 #include "shell/shell_registry.h"
 #include "shell/shell_ui.h"
-#include "shell/special_packs_screen.h"
+#include "shell/downloadable_packs_screen.h"
 #include "shell/ui_controller.h"
 
 namespace brenvik {

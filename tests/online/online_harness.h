@@ -14,7 +14,7 @@
 #include "online/online_hooks.h"
 #include "online/server_messages.h"
 #include "online/sign_in.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "online/sql_manager.h"
 #include "online/web_url.h"
 #include "platform/app_paths.h"

@@ -3,7 +3,7 @@
 
 #include "core/core_harness.h"
 #include "online/credential.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "online/sql_manager.h"
 #include "platform/app_paths.h"
 

@@ -81,7 +81,7 @@ TEST(ShippedSets, SpecialPacksAreThemedAndDailyPuzzlesAreNew) {
     TakenLevels taken{s.catalogue.wheels, s.catalogue.targetSets};
     CatalogueFigures daily, special;
     auto faults = CheckDailyFolder(kAssets / "daily", s.rules, taken, 6, 7, &daily);
-    auto more = CheckSpecialPacks(kAssets / "special", s.rules, taken, WordNetThemes(s.rules), &special);
+    auto more = CheckSpecialPacks(kAssets / "themed", s.rules, taken, WordNetThemes(s.rules), &special);
     faults.insert(faults.end(), more.begin(), more.end());
     for (const auto& f : faults) ADD_FAILURE() << f.file << ": " << f.message;
     EXPECT_GE(daily.levels, 366);
@@ -100,18 +100,18 @@ TEST(FolderChecks, CatchBrokenSets) {
         {"word":"tea","awardCoins":false},{"word":"eat","awardCoins":false}]})";
     fs::path root = fs::temp_directory_path() / ("brenvik_sets_" + std::to_string(::getpid()));
     fs::remove_all(root);
-    Write(root / "special" / "packs.json",
+    Write(root / "themed" / "packs.json",
           R"({"packs":[{"folder":"pets","itemName":"Pets","lexFiles":["noun.animal"],"levels":2},
                        {"folder":"wrong","itemName":"Farm Yard","levels":1}]})");
-    Write(root / "special" / "pets" / "01.json", catLevel);
-    Write(root / "special" / "pets" / "02.json", teaLevel);
-    Write(root / "special" / "pets" / "colour.txt", " #12345G\n");
-    Write(root / "special" / "pets" / "extra.txt", "#123456");
+    Write(root / "themed" / "pets" / "01.json", catLevel);
+    Write(root / "themed" / "pets" / "02.json", teaLevel);
+    Write(root / "themed" / "pets" / "colour.txt", " #12345G\n");
+    Write(root / "themed" / "pets" / "extra.txt", "#123456");
     Write(root / "daily" / "001.json", catLevel);  // a 3-letter wheel, and already taken
 
     auto animalsOnly = [](const std::vector<std::string>&, const std::string& w) { return w == "cat"; };
     TakenLevels taken;
-    auto faults = CheckSpecialPacks(root / "special", rules, taken, animalsOnly, nullptr);
+    auto faults = CheckSpecialPacks(root / "themed", rules, taken, animalsOnly, nullptr);
     auto daily = CheckDailyFolder(root / "daily", rules, taken, 6, 7, nullptr);
     faults.insert(faults.end(), daily.begin(), daily.end());
     std::vector<std::string> expected = {

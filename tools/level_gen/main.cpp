@@ -1,5 +1,5 @@
 // brenvik_levelgen: writes the game's levels from a plan: the built-in catalogue
-// (assets/catalogue.json and assets/levels/), the themed special packs (assets/special/) and
+// (assets/catalogue.json and assets/levels/), the themed special packs (assets/themed/) and
 // the year of daily puzzles (assets/daily/). Run by hand; the output is committed. The same
 // inputs and seed give the same files.
 //
@@ -184,7 +184,7 @@ int MakeThemedPacks(Run& run, const Json& plan, const WordNet& wordNet, std::str
         std::set<std::string> theme, avoid;
         if (!ThemeWords(wordNet, lexFiles, theme, &error)) return 1;
         for (const Json& w : JsonReader::Arr(pack, "avoid")) avoid.insert(JsonReader::AsStr(w));
-        fs::path dir = run.out / "special" / folder;
+        fs::path dir = run.out / "themed" / folder;
         RemoveLevelFiles(dir);
         int n = 0;
         for (const Json& part : JsonReader::Arr(pack, "levels")) {
@@ -224,8 +224,8 @@ int MakeThemedPacks(Run& run, const Json& plan, const WordNet& wordNet, std::str
                          {"lexFiles", lexFiles},
                          {"levels", n}});
     }
-    if (!WriteText(run.out / "special" / "packs.json", Json{{"packs", index}}.dump(1) + "\n")) {
-        error = "cannot write special/packs.json";
+    if (!WriteText(run.out / "themed" / "packs.json", Json{{"packs", index}}.dump(1) + "\n")) {
+        error = "cannot write themed/packs.json";
         return 1;
     }
     return 0;

@@ -4,7 +4,7 @@
 //   brenvik_backgrounds --assets DIR [--plan FILE] [--size WxH] [--only TEXT]
 //
 // Reads DIR/catalogue.json (every pack and category "background" it names) and
-// DIR/special/packs.json (one picture in each pack folder). Each picture is a scene of layered
+// DIR/themed/packs.json (one picture in each pack folder). Each picture is a scene of layered
 // shapes in the pack's colour, in the style the plan gives the pack ("hills", "peaks",
 // "dunes", "waves", "trees", "stars", "snow", "bubbles", "ribbons", "sun"): a sky gradient,
 // a light, and two to four layers of land, sea or sky shapes, drawn with smooth edges. Colours
@@ -428,9 +428,9 @@ int main(int argc, char** argv) {
             jobs.push_back({JsonReader::Str(category, "background"),
                             {style, TurnHue(colour, 8.0 * ++k), seed++}});
     }
-    if (auto special = readJson(assets / "special" / "packs.json"))
+    if (auto special = readJson(assets / "themed" / "packs.json"))
         for (const Json& p : JsonReader::Arr(*special, "packs"))
-            jobs.push_back({"special/" + JsonReader::Str(p, "folder") + "/" +
+            jobs.push_back({"themed/" + JsonReader::Str(p, "folder") + "/" +
                                 JsonReader::Str(p, "picture"),
                             {JsonReader::Str(p, "style"), FromHex(JsonReader::Str(p, "color")),
                              seed++}});

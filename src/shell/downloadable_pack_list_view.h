@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/pack_info.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "platform/singleton_component.h"
 
 namespace brenvik {

@@ -3,7 +3,7 @@
 // decoded from Base64 and its name turned into a folder name, which is a plain name or none.
 // seeds: tests/fixtures/fuzz_seeds/parameters
 #include "fuzz_game.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 
 using namespace brenvik;
 

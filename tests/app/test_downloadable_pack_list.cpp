@@ -3,12 +3,12 @@
 #include <openssl/evp.h>
 
 #include "online/sign_in.h"
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 #include "online/sql_manager.h"
 #include "online/zip_builder.h"
 #include "platform/file_util.h"
 #include "platform/image.h"
-#include "shell/special_pack_list_view.h"
+#include "shell/downloadable_pack_list_view.h"
 #include "shell_harness.h"
 
 namespace brenvik::test {

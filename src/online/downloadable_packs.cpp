@@ -1,4 +1,4 @@
-#include "online/special_packs.h"
+#include "online/downloadable_packs.h"
 
 #include <algorithm>
 

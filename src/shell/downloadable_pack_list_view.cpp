@@ -1,4 +1,4 @@
-#include "shell/special_pack_list_view.h"
+#include "shell/downloadable_pack_list_view.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "playfield/ui_factory.h"
 #include "shell/list_items.h"
 #include "shell/shell_ui.h"
-#include "shell/special_packs_screen.h"
+#include "shell/downloadable_packs_screen.h"
 #include "shell/ui_controller.h"
 
 namespace brenvik {
