@@ -14,6 +14,7 @@
 #include "platform/file_util.h"
 #include "platform/log.h"
 #include "platform/picture_header.h"
+#include "platform/picture_scale.h"
 
 namespace brenvik {
 
@@ -150,51 +151,13 @@ std::pair<int, int> CoverSize(int w, int h, int coverWidth, int coverHeight) {
     return {std::max(1, static_cast<int>(std::ceil(w * f))), std::max(1, static_cast<int>(std::ceil(h * f)))};
 }
 
-// A paletted picture averaged down to w x h RGBA, box by box (alpha-weighted), reading the
-// palette directly: no full-size RGBA copy is ever made (8 MB for a phone-sized background).
-SDL_Surface* ShrinkPaletted(SDL_Surface* src, int w, int h) {
-    const SDL_Palette* palette = src->format->palette;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out || !palette) return out;
-    std::vector<int> column(static_cast<size_t>(src->w));
-    for (int x = 0; x < src->w; ++x) column[x] = static_cast<int>(static_cast<long long>(x) * w / src->w);
-    std::vector<double> acc(static_cast<size_t>(w) * 4);
-    std::vector<int> count(static_cast<size_t>(w));
-    int sy = 0;
-    for (int y = 0; y < h; ++y) {
-        std::fill(acc.begin(), acc.end(), 0.0);
-        std::fill(count.begin(), count.end(), 0);
-        const int rowEnd = std::max(sy + 1, static_cast<int>(static_cast<long long>(y + 1) * src->h / h));
-        for (; sy < rowEnd && sy < src->h; ++sy) {
-            const auto* row = static_cast<const std::uint8_t*>(src->pixels) + sy * src->pitch;
-            for (int x = 0; x < src->w; ++x) {
-                const SDL_Color c = row[x] < palette->ncolors ? palette->colors[row[x]] : SDL_Color{0, 0, 0, 0};
-                double* a = &acc[static_cast<size_t>(column[x]) * 4];
-                a[0] += c.r * c.a;
-                a[1] += c.g * c.a;
-                a[2] += c.b * c.a;
-                a[3] += c.a;
-                ++count[column[x]];
-            }
-        }
-        auto* dst = static_cast<std::uint8_t*>(out->pixels) + y * out->pitch;
-        for (int x = 0; x < w; ++x) {
-            const double* a = &acc[static_cast<size_t>(x) * 4];
-            const double alpha = a[3];
-            for (int k = 0; k < 3; ++k)
-                dst[x * 4 + k] = alpha > 0 ? static_cast<std::uint8_t>(std::lround(a[k] / alpha)) : 0;
-            dst[x * 4 + 3] = count[x] ? static_cast<std::uint8_t>(std::lround(alpha / count[x])) : 0;
-        }
-    }
-    return out;
-}
-
 // The decoded picture as an RGBA surface at its cover size (see LoadTexture); takes surface.
 SDL_Surface* ToRgbaCovering(SDL_Surface* surface, int coverWidth, int coverHeight) {
     const auto [w, h] = CoverSize(surface->w, surface->h, coverWidth, coverHeight);
     if (w == surface->w && h == surface->h) return ToRgba(surface);
     if (surface->format->BitsPerPixel == 8 && surface->format->palette) {
-        if (SDL_Surface* small = ShrinkPaletted(surface, w, h)) {
+        // Averaged straight from the palette: no full-size RGBA copy (8 MB for a background).
+        if (SDL_Surface* small = ShrinkByArea(surface, w, h)) {
             SDL_FreeSurface(surface);
             return small;
         }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture_scale.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,39 +54,6 @@ bool HasTransparency(const SDL_Surface* s) {
     return false;
 }
 
-// Each output pixel is the mean of the source pixels it covers (partly covered ones weighted),
-// so a dither pattern turns back into the colour it stood for.
-SDL_Surface* AreaScale(const SDL_Surface* src, int w, int h) {
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!dst) return nullptr;
-    const double fx = static_cast<double>(src->w) / w, fy = static_cast<double>(src->h) / h;
-    for (int y = 0; y < h; ++y) {
-        const double y0 = y * fy, y1 = (y + 1) * fy;
-        for (int x = 0; x < w; ++x) {
-            const double x0 = x * fx, x1 = (x + 1) * fx;
-            double sum[4] = {0, 0, 0, 0}, total = 0;
-            for (int sy = static_cast<int>(y0); sy < std::min<double>(y1, src->h); ++sy) {
-                const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
-                const auto* row = static_cast<const Uint8*>(src->pixels) + static_cast<size_t>(sy) * src->pitch;
-                for (int sx = static_cast<int>(x0); sx < std::min<double>(x1, src->w); ++sx) {
-                    const double wgt = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
-                    const Uint8* p = row + sx * 4;
-                    // Colours weighted by their alpha, so transparent pixels lend no colour.
-                    const double a = p[3] / 255.0;
-                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * a * wgt;
-                    sum[3] += a * wgt;
-                    total += wgt;
-                }
-            }
-            Uint8* q = static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch + x * 4;
-            for (int c = 0; c < 3; ++c)
-                q[c] = static_cast<Uint8>(sum[3] > 0 ? std::clamp(sum[c] / sum[3] + 0.5, 0.0, 255.0) : 0);
-            q[3] = static_cast<Uint8>(total > 0 ? std::clamp(255.0 * sum[3] / total + 0.5, 0.0, 255.0) : 0);
-        }
-    }
-    return dst;
-}
-
 bool Convert(const fs::path& from, const fs::path& to, const Options& o) {
     SDL_Surface* loaded = IMG_Load(from.string().c_str());
     if (!loaded) {
@@ -97,7 +66,7 @@ bool Convert(const fs::path& from, const fs::path& to, const Options& o) {
     SDL_Surface* out = rgba;
     if (rgba->w > o.width) {
         const int h = std::max(1, static_cast<int>(static_cast<long long>(rgba->h) * o.width / rgba->w));
-        out = AreaScale(rgba, o.width, h);
+        out = brenvik::ShrinkByArea(rgba, o.width, h);
         SDL_FreeSurface(rgba);
         if (!out) return false;
     }
