@@ -5,6 +5,7 @@
 // Without wrk or PostgreSQL the affected runs are skipped with a note.
 #include <httplib.h>
 #include <pqxx/pqxx>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -117,9 +118,12 @@ end
     return s;
 }
 
-std::string WrkCommand(int port, int connections, int seconds, const fs::path& script, const std::string& path) {
+// cpus: a taskset list ("8-10") that wrk runs on, or "" for any.
+std::string WrkCommand(int port, int connections, int seconds, const fs::path& script, const std::string& path,
+                       int threads = 6, const std::string& cpus = "") {
     std::ostringstream c;
-    c << "wrk -t 6 -c " << connections << " -d " << seconds << "s --latency";
+    if (!cpus.empty()) c << "taskset -c " << cpus << " ";
+    c << "wrk -t " << threads << " -c " << connections << " -d " << seconds << "s --latency";
     if (!script.empty()) c << " -s " << script.string();
     c << " http://127.0.0.1:" << port << path << " 2>&1";
     return c.str();
@@ -163,42 +167,104 @@ std::vector<std::string> SignIn(int port, const std::vector<std::string>& creds)
     return tokens;
 }
 
+// BENCH_ONLY, a regular expression, keeps the runs whose "backend endpoint connections"
+// it finds (say "sqlite saveProgress 256"); the two-node run is named "nodes".
+bool Wanted(const std::string& name) {
+    const char* only = std::getenv("BENCH_ONLY");
+    return !only || std::regex_search(name, std::regex(only));
+}
+
 void BenchOne(const std::string& backend, const std::string& database, const fs::path& dir, int seconds) {
+    bool any = false;
+    for (const char* what : {"connectivity", "getGameParameters", "authenticate", "saveProgress", "getProgress"})
+        for (int conns : {64, 256}) any = any || Wanted(backend + " " + what + " " + std::to_string(conns));
+    if (!any) return;
     WriteSettings(dir, database);
     ServerProcess server(dir, {"--no-seed"});
     auto creds = Credentials();
     auto tokens = SignIn(server.port(), creds);
     Scripts s = WriteScripts(dir, creds, tokens);
+    const std::pair<const char*, std::pair<fs::path, const char*>> runs[] = {
+        {"connectivity", {fs::path(), "/connectivity"}},
+        {"getGameParameters", {s.params, ""}},
+        {"authenticate", {s.auth, ""}},
+        {"saveProgress", {s.save, ""}},
+        {"getProgress", {s.load, ""}},
+    };
     for (int conns : {64, 256}) {
-        Print(backend, "connectivity", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, {}, "/connectivity"))));
-        Print(backend, "getGameParameters", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.params, ""))));
-        Print(backend, "authenticate", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.auth, ""))));
-        Print(backend, "saveProgress", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.save, ""))));
-        Print(backend, "getProgress", conns, ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, s.load, ""))));
+        for (const auto& [what, run] : runs) {
+            if (!Wanted(backend + " " + what + " " + std::to_string(conns))) continue;
+            Print(backend, what, conns,
+                  ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, run.first, run.second))));
+        }
     }
     server.StopWith(SIGTERM);
 }
 
-// Two nodes on one PostgreSQL: saveProgress through one node with 256 connections, then 128
-// connections on each of two nodes at once; the sum shows whether throughput adds up.
-void BenchTwoNodes(const std::string& database, const fs::path& dir, int seconds) {
+// Pins every thread of a running process to the cores first .. first + count - 1.
+void PinProcess(pid_t pid, int first, int count) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = first; c < first + count; ++c) CPU_SET(c, &set);
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
+}
+
+// Pins a process and its children (PostgreSQL's server and its helper processes; backends
+// forked later inherit the pinning).
+void PinProcessTree(pid_t root, int first, int count) {
+    PinProcess(root, first, count);
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == root) PinProcess(std::stoi(name), first, count);
+    }
+}
+
+// Two nodes on one PostgreSQL. Each node stands for a machine of its own: pinned to a core of
+// its own (its load generator to two others, our own PostgreSQL to the rest), so one node
+// alone is held back by its own processors, as behind a load balancer, rather than every
+// process sharing this one machine's. saveProgress through node a alone, then through both at
+// once; the sum shows whether throughput adds up. Without 12 cores, or with a PostgreSQL that
+// is not ours (BRENVIK_TEST_PG), nothing is pinned and the run says so.
+void BenchTwoNodes(const std::string& database, const fs::path& dir, int seconds, pid_t postgres) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const bool pinned = cores >= 12 && postgres > 0;
+    if (pinned) PinProcessTree(postgres, 6, cores - 6);
     WriteSettings(dir / "a", database);
     WriteSettings(dir / "b", database);
     ServerProcess a(dir / "a", {"--no-seed"});
     ServerProcess b(dir / "b", {"--no-seed"});
+    if (pinned) {
+        PinProcess(a.pid(), 0, 1);
+        PinProcess(b.pid(), 1, 1);
+    }
     auto creds = Credentials();
     auto tokens = SignIn(a.port(), creds);  // tokens of node a serve on node b too
     Scripts s = WriteScripts(dir, creds, tokens);
-    Result one = ParseWrk(RunCapture(WrkCommand(a.port(), 256, seconds, s.save, "")));
-    Print("pg 1 node", "saveProgress", 256, one);
+    const std::string cpusA = pinned ? "2-3" : "", cpusB = pinned ? "4-5" : "";
+    std::printf("two nodes: %s\n", pinned ? "each on 1 core of its own, its wrk on 2 others, PostgreSQL on the rest"
+                                          : "sharing every core (fewer than 12, or not our PostgreSQL)");
+    Result one = ParseWrk(RunCapture(WrkCommand(a.port(), 128, seconds, s.save, "", 2, cpusA)));
+    Print("pg 1 node", "saveProgress", 128, one);
     Result ra, rb;
-    std::thread ta([&] { ra = ParseWrk(RunCapture(WrkCommand(a.port(), 128, seconds, s.save, ""))); });
-    std::thread tb([&] { rb = ParseWrk(RunCapture(WrkCommand(b.port(), 128, seconds, s.save, ""))); });
+    std::thread ta([&] { ra = ParseWrk(RunCapture(WrkCommand(a.port(), 128, seconds, s.save, "", 2, cpusA))); });
+    std::thread tb([&] { rb = ParseWrk(RunCapture(WrkCommand(b.port(), 128, seconds, s.save, "", 2, cpusB))); });
     ta.join();
     tb.join();
     Print("pg node a", "saveProgress", 128, ra);
     Print("pg node b", "saveProgress", 128, rb);
-    std::printf("pg 2 nodes saveProgress total %10.0f req/s (one node: %.0f)\n", ra.rps + rb.rps, one.rps);
+    std::printf("pg 2 nodes saveProgress total %10.0f req/s (one node: %.0f, %.2fx)\n", ra.rps + rb.rps, one.rps,
+                one.rps > 0 ? (ra.rps + rb.rps) / one.rps : 0.0);
     a.StopWith(SIGTERM);
     b.StopWith(SIGTERM);
 }
@@ -242,7 +308,9 @@ int main() {
                 tx.exec("CREATE DATABASE " + name);
             }
             BenchOne("postgres", base + " dbname=" + name, work / "postgres", seconds);
-            BenchTwoNodes(base + " dbname=" + name, work / "nodes", seconds);
+            pid_t postgres = 0;  // our own cluster's server process, which the two-node run pins
+            if (ownCluster) std::ifstream(cluster / "data" / "postmaster.pid") >> postgres;
+            if (Wanted("nodes")) BenchTwoNodes(base + " dbname=" + name, work / "nodes", seconds, postgres);
             pqxx::connection admin(base + " dbname=postgres");
             pqxx::nontransaction tx(admin);
             tx.exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");

@@ -1,4 +1,5 @@
 // brenvik-server: the game's server. See --help, and server/README.md for the settings.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -89,6 +90,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Request threads free what the database thread allocated and the other way round. With
+    // glibc's default trimming each thread's heap then goes back to the kernel and is faulted
+    // in again many times a second, every return a TLB shoot-down on all cores (it more than
+    // halved the saves per second). Up to 64 MB of free heap stays with the process instead.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     Options o;
     std::string error;
     if (!Parse(argc, argv, o, error)) {

@@ -86,10 +86,10 @@ struct PostgresDatabase::Pooled {
 // A connection borrowed from the pool; a broken one is dropped instead of returned.
 class PostgresDatabase::Lease {
 public:
-    explicit Lease(PostgresDatabase& db) : db_(db), c_(db.Acquire()) {}
+    explicit Lease(PostgresDatabase& db) : db_(db), c_(db.pool_.Take()) {}
     ~Lease() {
-        if (c_ && c_->conn->is_open()) db_.Release(std::move(c_));
-        else db_.Release(nullptr);
+        if (c_ && c_->conn->is_open()) db_.pool_.Give(std::move(c_));
+        else db_.pool_.Give(nullptr);
     }
     Pooled& operator*() { return *c_; }
     Pooled* operator->() { return c_.get(); }
@@ -100,40 +100,19 @@ private:
 };
 
 PostgresDatabase::PostgresDatabase(const std::string& location, int connections)
-    : location_(location), limit_(connections < 2 ? 2 : connections) {
-    Release(Acquire());  // fail at start, not at the first request, when the database is away
+    : location_(location), pool_(connections < 2 ? 2 : connections, [this] {
+          try {
+              auto c = std::make_unique<Pooled>();
+              c->conn = std::make_unique<pqxx::connection>(location_);
+              return c;
+          } catch (const std::exception& e) {
+              throw DatabaseError(std::string("cannot connect to PostgreSQL: ") + e.what());
+          }
+      }) {
+    pool_.Give(pool_.Take());  // fail at start, not at the first request, when the database is away
 }
 
 PostgresDatabase::~PostgresDatabase() = default;
-
-std::unique_ptr<PostgresDatabase::Pooled> PostgresDatabase::Acquire() {
-    std::unique_lock lock(mutex_);
-    available_.wait(lock, [&] { return !idle_.empty() || open_ < limit_; });
-    if (!idle_.empty()) {
-        auto c = std::move(idle_.back());
-        idle_.pop_back();
-        return c;
-    }
-    ++open_;
-    lock.unlock();
-    try {
-        auto c = std::make_unique<Pooled>();
-        c->conn = std::make_unique<pqxx::connection>(location_);
-        return c;
-    } catch (const std::exception& e) {
-        lock.lock();
-        --open_;
-        available_.notify_one();
-        throw DatabaseError(std::string("cannot connect to PostgreSQL: ") + e.what());
-    }
-}
-
-void PostgresDatabase::Release(std::unique_ptr<Pooled> c) {
-    std::lock_guard lock(mutex_);
-    if (c) idle_.push_back(std::move(c));
-    else --open_;
-    available_.notify_one();
-}
 
 Rows PostgresDatabase::Query(std::string_view sql, const Params& params) {
     Lease lease(*this);

@@ -1,13 +1,11 @@
 #pragma once
 // PostgreSQL back end through libpqxx: a pool of connections, each preparing a statement the
 // first time it runs it. Several server processes may share one database.
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "database.h"
+#include "fifo_pool.h"
 
 namespace brenvik::server {
 
@@ -25,15 +23,9 @@ public:
 
 private:
     class Lease;
-    std::unique_ptr<Pooled> Acquire();
-    void Release(std::unique_ptr<Pooled> c);
 
     std::string location_;
-    std::mutex mutex_;
-    std::condition_variable available_;
-    std::vector<std::unique_ptr<Pooled>> idle_;
-    int open_ = 0;
-    int limit_;
+    FifoPool<Pooled> pool_;
 };
 
 }  // namespace brenvik::server

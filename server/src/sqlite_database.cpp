@@ -1,5 +1,11 @@
 #include "sqlite_database.h"
 
+#include <pthread.h>
+
+#include <cstdio>
+
+#include "wake_signal.h"
+
 namespace brenvik::server {
 
 struct SqliteDatabase::Connection {
@@ -14,6 +20,10 @@ struct SqliteDatabase::Connection {
             throw DatabaseError("cannot open " + path + ": " + message);
         }
         sqlite3_busy_timeout(db, 5000);
+        // Reads come from the file mapped into memory rather than through a read call per
+        // page, and 16 MB of pages stay cached per connection (the default is 2 MB).
+        Exec("PRAGMA mmap_size=268435456");
+        Exec("PRAGMA cache_size=-16384");
     }
     ~Connection() {
         for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
@@ -88,9 +98,21 @@ struct SqliteDatabase::Connection {
     }
 };
 
-class SqliteDatabase::LockedSession : public Session {
+// A write waiting for the writer thread; it lives on the waiting caller's stack.
+//
+// Waking a sleeping thread costs the waker several microseconds, as much as a small write
+// itself, so the writer thread wakes only the first caller of a batch; each woken caller wakes
+// two more before it goes on (a tree, a few wake-ups deep for hundreds of callers).
+struct SqliteDatabase::Write {
+    const std::function<void(Session&)>& work;
+    std::exception_ptr error;
+    WakeSignal done;
+    Write* wakesNext[2] = {nullptr, nullptr};
+};
+
+class SqliteDatabase::WriterSession : public Session {
 public:
-    explicit LockedSession(Connection& c) : c_(c) {}
+    explicit WriterSession(Connection& c) : c_(c) {}
     Rows Query(std::string_view sql, const Params& params) override { return c_.Run(sql, params); }
 
 private:
@@ -98,72 +120,177 @@ private:
 };
 
 SqliteDatabase::SqliteDatabase(const std::string& path, const std::string& synchronous, int readers)
-    : path_(path), maxReaders_(readers) {
+    : path_(path),
+      maxReaders_(readers),
+      readers_(readers, [this] { return std::make_unique<Connection>(path_, SQLITE_OPEN_READONLY); }) {
     writer_ = std::make_unique<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     writer_->Exec("PRAGMA journal_mode=WAL");
     writer_->Exec(synchronous == "FULL" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // The writer's pages stay in memory: 2 MB (the default) no longer holds the token index of
+    // a few hundred thousand sign-ins, and every write then waits for the disk.
+    writer_->Exec("PRAGMA cache_size=-65536");
+    // Checkpoints (copying the log into the file, with an fsync) run on their own thread, so
+    // writes never wait behind one; the hook replaces SQLite's checkpoint at commit.
+    sqlite3_wal_hook(writer_->db, &SqliteDatabase::AfterCommit, this);
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
+    writerThread_ = std::thread([this] { WriterLoop(); });
 }
 
-SqliteDatabase::~SqliteDatabase() = default;
-
-std::unique_ptr<SqliteDatabase::Connection> SqliteDatabase::TakeReader() {
-    std::unique_lock lock(readMutex_);
-    readerFree_.wait(lock, [&] { return !idleReaders_.empty() || openReaders_ < maxReaders_; });
-    if (!idleReaders_.empty()) {
-        auto c = std::move(idleReaders_.back());
-        idleReaders_.pop_back();
-        return c;
+SqliteDatabase::~SqliteDatabase() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
     }
-    ++openReaders_;
-    lock.unlock();
-    try {
-        return std::make_unique<Connection>(path_, SQLITE_OPEN_READONLY);
-    } catch (...) {
-        lock.lock();
-        --openReaders_;
-        readerFree_.notify_one();
-        throw;
+    queued_.notify_one();
+    writerThread_.join();  // answers every write queued before
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStopping_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointThread_.join();
+}
+
+int SqliteDatabase::AfterCommit(void* self, sqlite3*, const char*, int logPages) {
+    if (logPages >= kCheckpointPages) {
+        auto* db = static_cast<SqliteDatabase*>(self);
+        {
+            std::lock_guard lock(db->checkpointMutex_);
+            db->checkpointDue_ = true;
+        }
+        db->checkpointWanted_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteDatabase::CheckpointLoop() {
+    pthread_setname_np(pthread_self(), "sqlite-checkpt");
+    std::unique_ptr<Connection> c;
+    for (;;) {
+        {
+            std::unique_lock lock(checkpointMutex_);
+            checkpointWanted_.wait(lock, [&] { return checkpointDue_ || checkpointStopping_; });
+            if (checkpointStopping_) return;
+            checkpointDue_ = false;
+        }
+        try {
+            if (!c) c = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE);
+            // Passive: copies what no reader still needs and never blocks the writer. A log
+            // that readers keep from being copied whole is tried again after later commits.
+            int rc = sqlite3_wal_checkpoint_v2(c->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                std::fprintf(stderr, "brenvik-server: checkpoint failed: %s\n", sqlite3_errmsg(c->db));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "brenvik-server: checkpoint failed: %s\n", e.what());
+        }
     }
 }
 
-void SqliteDatabase::ReturnReader(std::unique_ptr<Connection> c) {
-    std::lock_guard lock(readMutex_);
-    idleReaders_.push_back(std::move(c));
-    readerFree_.notify_one();
+void SqliteDatabase::Submit(Write& write) {
+    if (std::this_thread::get_id() == writerThread_.get_id()) {
+        // A write made from inside another write's work joins that write's transaction.
+        WriterSession session(*writer_);
+        write.work(session);
+        return;
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&write);
+    }
+    queued_.notify_one();
+    write.done.Wait();
+    for (Write* next : write.wakesNext)
+        if (next) next->done.Notify();
+    if (write.error) std::rethrow_exception(write.error);
+}
+
+void SqliteDatabase::WriterLoop() {
+    pthread_setname_np(pthread_self(), "sqlite-writer");  // as top -H and perf show it
+    std::vector<Write*> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+            if (queue_.empty()) return;
+            batch.swap(queue_);
+        }
+        RunBatch(batch);
+        for (size_t i = 0; i < batch.size(); ++i)
+            for (size_t k = 0; k < 2; ++k)
+                if (2 * i + 1 + k < batch.size()) batch[i]->wakesNext[k] = batch[2 * i + 1 + k];
+        // Once woken, a write's caller may return and its Write is gone: touch none after this.
+        batch[0]->done.Notify();
+        batch.clear();
+    }
+}
+
+void SqliteDatabase::RunBatch(std::vector<Write*>& batch) {
+    WriterSession session(*writer_);
+    auto failAll = [&](size_t from, size_t to, const std::string& why) {
+        auto error = std::make_exception_ptr(DatabaseError(why));
+        for (size_t i = from; i < to; ++i)
+            if (!batch[i]->error) batch[i]->error = error;
+    };
+    size_t start = 0;
+    while (start < batch.size()) {
+        if (sqlite3_exec(writer_->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            failAll(start, batch.size(), std::string("BEGIN IMMEDIATE: ") + sqlite3_errmsg(writer_->db));
+            return;
+        }
+        size_t next = batch.size();  // where the next transaction starts
+        for (size_t i = start; i < batch.size(); ++i) {
+            Write& w = *batch[i];
+            try {
+                writer_->Run("SAVEPOINT one_write", {});
+                w.work(session);
+                writer_->Run("RELEASE one_write", {});
+            } catch (...) {
+                w.error = std::current_exception();
+                if (sqlite3_get_autocommit(writer_->db)) {
+                    // Some errors (a full disk, an I/O error) roll back the whole transaction:
+                    // the writes before this one are lost too, and the rest start afresh.
+                    failAll(start, i, "the transaction was rolled back by a later error");
+                    next = i + 1;
+                    break;
+                }
+                sqlite3_exec(writer_->db, "ROLLBACK TO one_write; RELEASE one_write", nullptr, nullptr, nullptr);
+            }
+        }
+        if (!sqlite3_get_autocommit(writer_->db) &&
+            sqlite3_exec(writer_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string why = std::string("COMMIT: ") + sqlite3_errmsg(writer_->db);
+            sqlite3_exec(writer_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            failAll(start, next, why);
+        }
+        start = next;
+    }
 }
 
 Rows SqliteDatabase::Query(std::string_view sql, const Params& params) {
-    // Plain reads go to a reader; anything that writes (or reads inside a write) to the writer.
+    // Plain reads go to a reader; anything that writes to the writer thread.
     if (maxReaders_ > 0 && sql.rfind("SELECT ", 0) == 0) {
-        auto reader = TakeReader();
+        auto reader = readers_.Take();
         struct Give {
-            SqliteDatabase* db;
+            FifoPool<Connection>& pool;
             std::unique_ptr<Connection>& c;
-            ~Give() { db->ReturnReader(std::move(c)); }
-        } give{this, reader};
+            ~Give() { pool.Give(std::move(c)); }
+        } give{readers_, reader};
         return reader->Run(sql, params);
     }
-    std::lock_guard lock(writeMutex_);
-    return writer_->Run(sql, params);
+    Rows rows;
+    Transact([&](Session& s) { rows = s.Query(sql, params); });
+    return rows;
 }
 
 void SqliteDatabase::Transact(const std::function<void(Session&)>& work) {
-    std::lock_guard lock(writeMutex_);
-    writer_->Exec("BEGIN IMMEDIATE");
-    try {
-        LockedSession session(*writer_);
-        work(session);
-    } catch (...) {
-        sqlite3_exec(writer_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    writer_->Exec("COMMIT");
+    Write write{work};
+    Submit(write);
 }
 
 void SqliteDatabase::WithMigrationLock(const std::function<void()>& work) {
     // Migrations run inside BEGIN IMMEDIATE transactions, which already exclude other
-    // processes writing the same file.
-    std::lock_guard lock(writeMutex_);
+    // processes writing the same file; the lock keeps two of ours in one process apart.
+    std::lock_guard lock(migrationMutex_);
     work();
 }
 

@@ -1,7 +1,13 @@
 #pragma once
-// SQLite back end: one writing connection behind a lock (faster here than one per thread),
+// SQLite back end: one writing connection, owned by one thread that commits writes in groups,
 // and a few read-only connections for plain SELECTs, which WAL lets run beside the writer.
 // Prepared statements are cached per connection by their text.
+//
+// Group commit: every write (a statement or a transaction's work) is queued for the writer
+// thread, which takes all that are waiting, runs each inside its own savepoint (one that fails
+// rolls back alone), commits once and only then answers them. A commit costs far more than a
+// small statement, so many clients saving at once share one; nothing is answered before it is
+// committed.
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -9,9 +15,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database.h"
+#include "fifo_pool.h"
 
 namespace brenvik::server {
 
@@ -30,18 +38,35 @@ public:
     struct Connection;
 
 private:
-    class LockedSession;
-    std::unique_ptr<Connection> TakeReader();
-    void ReturnReader(std::unique_ptr<Connection> c);
+    class WriterSession;
+    struct Write;
+    void Submit(Write& write);
+    void WriterLoop();
+    void RunBatch(std::vector<Write*>& batch);
+    static int AfterCommit(void* self, sqlite3* db, const char* name, int logPages);
+    void CheckpointLoop();
+
+    static constexpr int kCheckpointPages = 1000;  // SQLite's own default
 
     std::string path_;
-    std::recursive_mutex writeMutex_;
     std::unique_ptr<Connection> writer_;
-    std::mutex readMutex_;
-    std::condition_variable readerFree_;
-    std::vector<std::unique_ptr<Connection>> idleReaders_;
-    int openReaders_ = 0;
     int maxReaders_;
+    FifoPool<Connection> readers_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::vector<Write*> queue_;
+    bool stopping_ = false;
+    std::mutex migrationMutex_;
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWanted_;
+    bool checkpointDue_ = false;
+    bool checkpointStopping_ = false;
+
+    // Last: started once everything they use exists.
+    std::thread checkpointThread_;
+    std::thread writerThread_;
 };
 
 }  // namespace brenvik::server
