@@ -42,19 +42,40 @@ Json SpecialPackList() {
 }  // namespace
 
 void RegisterOnlineCommands(ScriptDriver& driver) {
+    // One frame at the pace of real time: it waits a frame's time, less when an answer from the
+    // network arrives sooner.
+    auto realTimeFrame = [&driver]() -> std::optional<std::string> {
+        const double step = driver.engine().clock().fixedStep();
+        WebRequests::Instance().WaitForCompletion(step);
+        return driver.Tick(step);
+    };
     // `wait S`: S seconds of frames at the pace of real time, so that what arrives from the
     // network on its own (a push message on the long poll) can arrive; `tick` only waits for
     // requests the game has sent.
-    driver.AddCommand("wait", [&driver](const ScriptDriver::Args& a) -> std::optional<std::string> {
+    driver.AddCommand("wait", [realTimeFrame](const ScriptDriver::Args& a) -> std::optional<std::string> {
         auto seconds = a.size() == 1 ? ScriptDriver::ParseNumber(a[0]) : std::nullopt;
         if (!seconds || *seconds < 0 || *seconds > 600) return "usage: wait SECONDS (0 to 600)";
-        const double step = driver.engine().clock().fixedStep();
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            WebRequests::Instance().WaitForCompletion(step);
-            if (auto error = driver.Tick(step)) return error;
-        }
+        while (std::chrono::steady_clock::now() < end)
+            if (auto error = realTimeFrame()) return error;
         return std::nullopt;
+    });
+    // `await NAME [S]`: frames at the pace of real time until a tap on the button NAME would
+    // land, for what opens once the network has answered (the first start's reward popups);
+    // an error after S seconds (10 by default) says why the tap still would not land.
+    driver.AddCommand("await", [&driver, realTimeFrame](const ScriptDriver::Args& a) -> std::optional<std::string> {
+        static const char* usage = "usage: await BUTTON [SECONDS (0 to 600)]";
+        if (a.empty() || a.size() > 2) return usage;
+        auto seconds = a.size() == 2 ? ScriptDriver::ParseNumber(a[1], 0, 600) : std::optional<double>(10);
+        if (!seconds) return usage;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*seconds);
+        for (;;) {
+            auto why = driver.WhyNotTappable(a[0]);
+            if (!why) return std::nullopt;
+            if (std::chrono::steady_clock::now() >= end)
+                return "await " + a[0] + ": not tappable after " + (a.size() == 2 ? a[1] : std::string("10")) + " s: " + *why;
+            if (auto error = realTimeFrame()) return error;
+        }
     });
 
     driver.AddStateWriter([](Json& state) {

@@ -169,7 +169,7 @@ std::vector<std::string> ScriptDriver::ReachableButtons() const {
     return names;
 }
 
-std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
+std::optional<std::string> ScriptDriver::WhyNotTappable(const std::string& name, Selectable** found) {
     Scene* scene = engine_.scene();
     if (!scene) return "no scene loaded";
     Selectable* target = nullptr;
@@ -184,6 +184,13 @@ std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
     ScrollIntoView(*target);
     RunLayout(*scene);
     if (auto why = ButtonUnreachable(*target)) return why;
+    if (found) *found = target;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
+    Selectable* target = nullptr;
+    if (auto why = WhyNotTappable(name, &target)) return why;
     Vector2 centre = engine_.mapping().CanvasToScreen(
         target->transform().WorldMatrix().Apply(target->transform().rect().center()));
     engine_.PointerDown(centre);

@@ -56,6 +56,9 @@ public:
     // not interactable or covered by something else.
     // A button inside a scroll list is first scrolled into view, as a player would.
     std::optional<std::string> TapButton(const std::string& name);
+    // Why TapButton(name) would fail now, or nullopt when its press would land (on *found
+    // when given); scrolls a list item into view, as the tap does.
+    std::optional<std::string> WhyNotTappable(const std::string& name, Selectable** found = nullptr);
     // Why a press on the centre of button would not reach it now (not active, not
     // interactable, covered by something else); nullopt when it would.
     std::optional<std::string> ButtonUnreachable(Selectable& button) const;

@@ -41,6 +41,25 @@ TEST(HostileRuns, BadScriptLinesAreUsageErrorsAndEveryLinePrintedIsJson) {
     EXPECT_EQ(r.States()[0]["frame"], 63) << "1e18 seconds ran no frames";
 }
 
+// `await` returns at once for a button a tap would reach, and otherwise runs frames at the pace
+// of real time (not the frame budget's worth at full speed) until it gives up and says why.
+TEST(HostileRuns, AwaitWaitsInRealTimeAndSaysWhyAButtonNeverCame) {
+    ScopedTempDir data("brenvik-hostile");
+    RunResult r = RunScript("tick 1.05\nstate\nawait PlayButton\nstate\nawait NoSuchButton 0.3\nstate\n"
+                            "await\nawait PlayButton -1\nawait PlayButton soon\n",
+                            {"--data-dir", data.string(), "--assets", Fixture("core_small")});
+    auto s = r.States();
+    ASSERT_EQ(s.size(), 3u) << r.errors;
+    EXPECT_EQ(s[1]["frame"], s[0]["frame"]);
+    const long long waited = s[2]["frame"].get<long long>() - s[1]["frame"].get<long long>();
+    EXPECT_GE(waited, 1);
+    EXPECT_LE(waited, 20) << "0.3 s of frames a 60th of a second apart";
+    auto errors = r.Errors();
+    ASSERT_EQ(errors.size(), 4u) << r.errors;
+    EXPECT_EQ(errors[0], "await NoSuchButton: not tappable after 0.3 s: no active button named NoSuchButton");
+    for (int i : {1, 2, 3}) EXPECT_NE(errors[i].find("usage: await"), std::string::npos) << errors[i];
+}
+
 TEST(HostileRuns, BrokenContentIsLeftOutAndTheGamePlaysTheRest) {
     ScopedTempDir data("brenvik-hostile");
     RunResult r = RunScript("tick 1.05\nplay\nstate\nselect cat\n" + FinishShareStep() + "tick 0.6\nplay\nstate\n",

@@ -45,8 +45,8 @@ RunResult RunGame(const GameServer& server, const fs::path& data, const std::str
 std::string Start(bool firstStart) {
     std::string s = "tick 8\n";
     if (firstStart)
-        s += "tap Popup_DailyRewardPopup/Card/OkButton\ntick 0.5\n"
-             "tap Popup_oneTimeRewPopup/Card/OkButton\ntick 0.5\n";
+        s += "await Popup_DailyRewardPopup/Card/OkButton\ntap Popup_DailyRewardPopup/Card/OkButton\ntick 0.5\n"
+             "await Popup_oneTimeRewPopup/Card/OkButton\ntap Popup_oneTimeRewPopup/Card/OkButton\ntick 0.5\n";
     return s;
 }
 
