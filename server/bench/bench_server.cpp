@@ -82,9 +82,13 @@ struct Scripts {
     fs::path params, auth, save, load;
 };
 
+Scripts ScriptPaths(const fs::path& dir) {
+    return {dir / "params.lua", dir / "auth.lua", dir / "save.lua", dir / "load.lua"};
+}
+
 Scripts WriteScripts(const fs::path& dir, const std::vector<std::string>& creds,
                      const std::vector<std::string>& tokens) {
-    Scripts s{dir / "params.lua", dir / "auth.lua", dir / "save.lua", dir / "load.lua"};
+    Scripts s = ScriptPaths(dir);
     std::ofstream(s.params) << R"(wrk.headers["maxdate"] = "2099-01-01 00:00:00"
 wrk.headers["geo"] = "US"
 wrk.path = "/api/getGameParameters"
@@ -175,29 +179,33 @@ bool Wanted(const std::string& name) {
 }
 
 void BenchOne(const std::string& backend, const std::string& database, const fs::path& dir, int seconds) {
+    struct Run {
+        const char* what;
+        fs::path script;
+        const char* path;
+    };
+    const Scripts s = ScriptPaths(dir);
+    const Run runs[] = {{"connectivity", {}, "/connectivity"},
+                        {"getGameParameters", s.params, ""},
+                        {"authenticate", s.auth, ""},
+                        {"saveProgress", s.save, ""},
+                        {"getProgress", s.load, ""}};
+    const int connections[] = {64, 256};
+    auto name = [&](const Run& run, int conns) { return backend + " " + run.what + " " + std::to_string(conns); };
     bool any = false;
-    for (const char* what : {"connectivity", "getGameParameters", "authenticate", "saveProgress", "getProgress"})
-        for (int conns : {64, 256}) any = any || Wanted(backend + " " + what + " " + std::to_string(conns));
+    for (int conns : connections)
+        for (const Run& run : runs) any = any || Wanted(name(run, conns));
     if (!any) return;
+
     WriteSettings(dir, database);
     ServerProcess server(dir, {"--no-seed"});
     auto creds = Credentials();
-    auto tokens = SignIn(server.port(), creds);
-    Scripts s = WriteScripts(dir, creds, tokens);
-    const std::pair<const char*, std::pair<fs::path, const char*>> runs[] = {
-        {"connectivity", {fs::path(), "/connectivity"}},
-        {"getGameParameters", {s.params, ""}},
-        {"authenticate", {s.auth, ""}},
-        {"saveProgress", {s.save, ""}},
-        {"getProgress", {s.load, ""}},
-    };
-    for (int conns : {64, 256}) {
-        for (const auto& [what, run] : runs) {
-            if (!Wanted(backend + " " + what + " " + std::to_string(conns))) continue;
-            Print(backend, what, conns,
-                  ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, run.first, run.second))));
-        }
-    }
+    WriteScripts(dir, creds, SignIn(server.port(), creds));
+    for (int conns : connections)
+        for (const Run& run : runs)
+            if (Wanted(name(run, conns)))
+                Print(backend, run.what, conns,
+                      ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, run.script, run.path))));
     server.StopWith(SIGTERM);
 }
 
