@@ -88,6 +88,16 @@ std::vector<AdFigures> AdStore::Figures() {
     return out;
 }
 
+std::vector<std::pair<std::string, long long>> AdStore::PerDay(const std::string& event, int days) {
+    const long long firstDay = clock_() / 86400 - (days - 1);
+    std::vector<std::pair<std::string, long long>> out;
+    for (const Row& r : db_.Query("SELECT at / 86400, COUNT(*) FROM ad_events WHERE event = ? AND at >= ? "
+                                  "GROUP BY at / 86400 ORDER BY at / 86400",
+                                  {event, firstDay * 86400}))
+        out.emplace_back(UtcDay(r.Int(0) * 86400), r.Int(1));
+    return out;
+}
+
 double AdStore::FillRate() {
     Rows r = db_.Query("SELECT value FROM ad_settings WHERE name = 'fill_rate'");
     if (r.empty()) return 1.0;

@@ -4,6 +4,7 @@
 // answer "no fill", as a network does) and what players did with them (impressions, clicks,
 // rewards), recorded one row per event.
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     bool Record(long long creativeId, const std::string& event, const std::string& device,
                 const std::string& geo);
     std::vector<AdFigures> Figures();
+    // How many of one event (impression, click, reward) each UTC day of the last `days`
+    // days had, as ("YYYY-MM-DD", count), oldest first; days without any are left out.
+    std::vector<std::pair<std::string, long long>> PerDay(const std::string& event, int days);
 
     // 0..1; 1 until set.
     double FillRate();

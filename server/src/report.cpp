@@ -81,6 +81,34 @@ std::string LabelBarChart(const Series& values, const std::string& colour) {
 }
 
 namespace {
+std::string Percent(long long part, long long whole) {
+    if (whole <= 0) return "-";
+    std::ostringstream out;
+    out.precision(1);
+    out << std::fixed << 100.0 * static_cast<double>(part) / static_cast<double>(whole) << " %";
+    return out.str();
+}
+
+// The house ads: impressions and clicks per day, and every creative's figures since it was
+// added (a click rate of clicks over impressions).
+std::string AdsSection(ServerContext& ctx, const Series& impressions, const Series& clicks, long long now,
+                       int days) {
+    std::ostringstream html;
+    html << "<h2>Ad impressions per day</h2>" << DailyBarChart(impressions, now, days, "#d35f7a");
+    html << "<h2>Ad clicks per day</h2>" << DailyBarChart(clicks, now, days, "#b0487f");
+    html << "<h2>Ads by creative (all time)</h2>";
+    std::vector<AdFigures> figures = ctx.ads.Figures();
+    if (figures.empty()) return html.str() + "<p class='none'>No ads yet.</p>";
+    html << "<table><tr><th>Kind</th><th>Caption</th><th>Impressions</th><th>Clicks</th><th>Click rate</th>"
+            "<th>Rewards</th></tr>";
+    for (const AdFigures& f : figures)
+        html << "<tr><td>" << HtmlEscape(f.kind) << "</td><td>" << HtmlEscape(f.caption) << "</td><td>"
+             << f.impressions << "</td><td>" << f.clicks << "</td><td>" << Percent(f.clicks, f.impressions)
+             << "</td><td>" << f.rewards << "</td></tr>";
+    html << "</table>";
+    return html.str();
+}
+
 long long Total(const Series& s) {
     long long t = 0;
     for (const auto& [k, n] : s) t += n;
@@ -94,20 +122,25 @@ std::string BuildReport(ServerContext& ctx, int days, const std::vector<ReportSe
     Series signIns = ctx.players.SignInsPerDay(days);
     Series levels = ctx.events.PerDay("level finished", days);
     Series byName = ctx.events.ByName(days);
+    Series adImpressions = ctx.ads.PerDay("impression", days);
+    Series adClicks = ctx.ads.PerDay("click", days);
     std::ostringstream html;
     html << "<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'><title>Brenvik server report</title>"
             "<style>body{font-family:sans-serif;margin:2em;color:#222;max-width:60em}"
             "h2{margin-top:1.6em;font-size:1.15em}.sum{color:#555}.none{color:#888}"
-            "table{border-collapse:collapse}td{padding:2px 12px 2px 0}</style></head><body>";
+            "table{border-collapse:collapse}td,th{padding:2px 12px 2px 0;text-align:left}</style></head><body>";
     html << "<h1>Brenvik server report</h1><p class='sum'>Last " << days << " days to "
          << HtmlEscape(UtcDay(now)) << " (UTC), made " << HtmlEscape(UtcDateTime(now)) << ".</p>";
     html << "<table><tr><td>New players</td><td>" << Total(players) << "</td></tr><tr><td>Sign-ins</td><td>"
          << Total(signIns) << "</td></tr><tr><td>Levels completed</td><td>" << Total(levels)
-         << "</td></tr><tr><td>Events</td><td>" << Total(byName) << "</td></tr></table>";
+         << "</td></tr><tr><td>Events</td><td>" << Total(byName) << "</td></tr><tr><td>Ad impressions</td><td>"
+         << Total(adImpressions) << "</td></tr><tr><td>Ad clicks</td><td>" << Total(adClicks)
+         << "</td></tr></table>";
     html << "<h2>New players per day</h2>" << DailyBarChart(players, now, days, "#3b7dd8");
     html << "<h2>Sign-ins per day</h2>" << DailyBarChart(signIns, now, days, "#2a9d8f");
     html << "<h2>Levels completed per day</h2>" << DailyBarChart(levels, now, days, "#e9a23b");
     html << "<h2>Events by name</h2>" << LabelBarChart(byName, "#8e6cc9");
+    html << AdsSection(ctx, adImpressions, adClicks, now, days);
     for (const ReportSection& s : extra) html << "<h2>" << HtmlEscape(s.title) << "</h2>" << s.html;
     html << "</body></html>\n";
     return html.str();

@@ -1,6 +1,7 @@
 #pragma once
 // "admin report": one self-contained HTML page (no scripts, no outside files) with charts
-// drawn as inline SVG: players and sign-ins per day, levels completed per day, events by name.
+// drawn as inline SVG: players and sign-ins per day, levels completed per day, events by name,
+// ad impressions and clicks per day and each ad creative's figures.
 #include <filesystem>
 #include <string>
 #include <utility>

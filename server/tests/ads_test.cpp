@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ad_admin.h"
+#include "report.h"
 #include "server_process.h"
 #include "test_server.h"
 
@@ -109,6 +110,18 @@ TEST_P(Ads, EventsAreRecordedAndCounted) {
     EXPECT_EQ(figures[0].rewards, 0);
     EXPECT_EQ(figures[1].impressions, 1);
     EXPECT_EQ(figures[1].rewards, 1);
+
+    // Per UTC day, and in the operator's report.
+    server->now += 86400;
+    EXPECT_EQ(Event(banner, "impression"), 200);
+    using Days = std::vector<std::pair<std::string, long long>>;
+    EXPECT_EQ(ads.PerDay("impression", 7), (Days{{"2025-12-24", 3}, {"2025-12-25", 1}}));
+    EXPECT_EQ(ads.PerDay("impression", 1), (Days{{"2025-12-25", 1}}));
+    EXPECT_EQ(ads.PerDay("click", 7), (Days{{"2025-12-24", 1}}));
+    const std::string report = BuildReport(server->ctx(), 7);
+    EXPECT_NE(report.find("Ad impressions per day"), std::string::npos);
+    EXPECT_NE(report.find("<td>banner</td><td>Strip</td><td>3</td><td>1</td><td>33.3 %</td><td>0</td>"),
+              std::string::npos);
 }
 
 TEST_P(Ads, ConsentConfigurationAnswersFromTheGeolocationTable) {
