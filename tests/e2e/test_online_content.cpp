@@ -125,7 +125,7 @@ TEST(OnlineContent, ASpecialPackIsDownloadedOnceAndKeepsItsProgress) {
     ScopedTempDir data("brenvik-content-e2e");
 
     RunResult r = RunGame(server, data,
-                      Start(true) + "tap SpecialPacksButton\ntick 1\nstate\ntap SpecialPack_0\ntick 2\nstate\n"
+                      Start(true) + "tap SpecialPacksButton\ntick 1\nstate\ntap SpecialPack_0\nawait Level_0\ntick 1\nstate\n"
                                     "tap Level_0\ntick 1\n" + Finish({"cats", "sat"}) +
                                     "state\ntap Popup_dailyAndSpecialComplet/Card/OkButton\ntick 1\nstate\n");
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors()) << r.errors;
