@@ -214,7 +214,8 @@ void PinProcess(pid_t pid, int first, int count) {
     cpu_set_t set;
     CPU_ZERO(&set);
     for (int c = first; c < first + count; ++c) CPU_SET(c, &set);
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    std::error_code gone;  // a process or thread that ended meanwhile is left out
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", gone))
         sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
 }
 

@@ -24,14 +24,25 @@ Migration PlayerStore::Schema() {
 std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSeconds) {
     const long long now = clock_();
     std::string token = HexEncode(RandomBytes(16));
+    const std::string day = UtcDay(now), hash = Sha256Hex(token);
+    if (db_.dialect() == Dialect::Postgres) {
+        // One statement, so one round trip instead of five (begin, three inserts, commit):
+        // PostgreSQL runs the inserts of a WITH as one atomic statement.
+        db_.Query(
+            "WITH p AS (INSERT INTO players (id, created_at, created_day, last_seen) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (id) DO UPDATE SET last_seen = excluded.last_seen RETURNING id), "
+            "t AS (INSERT INTO tokens (hash, player_id, expires_at) VALUES (?, ?, ?) RETURNING hash) "
+            "INSERT INTO sign_ins (player_id, day) VALUES (?, ?)",
+            {playerId, now, day, now, hash, playerId, now + ttlSeconds, playerId, day});
+        return token;
+    }
     db_.Transact([&](Session& s) {
         s.Query(
             "INSERT INTO players (id, created_at, created_day, last_seen) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (id) DO UPDATE SET last_seen = excluded.last_seen",
-            {playerId, now, UtcDay(now), now});
-        s.Query("INSERT INTO tokens (hash, player_id, expires_at) VALUES (?, ?, ?)",
-                {Sha256Hex(token), playerId, now + ttlSeconds});
-        s.Query("INSERT INTO sign_ins (player_id, day) VALUES (?, ?)", {playerId, UtcDay(now)});
+            {playerId, now, day, now});
+        s.Query("INSERT INTO tokens (hash, player_id, expires_at) VALUES (?, ?, ?)", {hash, playerId, now + ttlSeconds});
+        s.Query("INSERT INTO sign_ins (player_id, day) VALUES (?, ?)", {playerId, day});
     });
     return token;
 }

@@ -74,6 +74,13 @@ TEST_P(Api, SignInGivesATokenThatCarriesProgress) {
     // The token is stored hashed, never as it was given.
     auto rows = server->ctx().db->Query("SELECT hash FROM tokens");
     for (const Row& row : rows) EXPECT_NE(row.Text(0), token);
+    // Two sign-ins: one player, seen at the second; two tokens; two sign-ins that day.
+    EXPECT_EQ(rows.size(), 2u);
+    auto players = server->ctx().players.List(10);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].id, "p1");
+    EXPECT_EQ(server->ctx().players.SignInsPerDay(1),
+              (std::vector<std::pair<std::string, long long>>{{"2025-12-24", 2}}));
 }
 
 TEST_P(Api, TokenRules) {
