@@ -191,7 +191,7 @@ LevelCompletePopup& LevelCompletePopup::Create(GameObject& layer) {
     GameObject& pointsBox = Ui::MakeRect(card, "Points", {0.5f, 1}, {0, -540}, {500, 120});
     Ui::MakePanel(pointsBox, Color{0.16f, 0.20f, 0.36f, 1}, 60).raycastTarget = false;
     GameObject& pointsLabel = Ui::MakeRect(pointsBox, "Label", {0.5f, 1}, {0, -26}, {460, 40});
-    Ui::MakeText(pointsLabel, "Text", "POINTS", 30, Color{1.0f, 0.831f, 0.365f, 1});
+    Ui::MakeText(pointsLabel, "Text", "POINTS", 30, Ui::kGold);
     GameObject& pointsValue = Ui::MakeRect(pointsBox, "Value", {0.5f, 0}, {0, 42}, {460, 70});
     Text& points = Ui::MakeText(pointsValue, "Text", "0", 60, Color::White());
 

@@ -8,7 +8,6 @@
 
 namespace brenvik {
 namespace {
-constexpr Color kPriceTag{1.0f, 0.831f, 0.365f, 1};
 constexpr Color kPriceText{0.25f, 0.18f, 0.02f, 1};
 constexpr Color kDisabledTag{0.78f, 0.78f, 0.80f, 1};
 }  // namespace
@@ -26,7 +25,7 @@ IconButton MakeIconButton(GameObject& parent, const std::string& name, VectorIco
     out.icon->color = Color::White();
     if (withPrice) {
         GameObject& tag = Ui::MakeRect(obj, "Price", {0.5f, 0}, {0, -6}, {110, 46});
-        Ui::MakePanel(tag, kPriceTag, 23);
+        Ui::MakePanel(tag, Ui::kGold, 23);
         out.price = &Ui::MakeText(tag, "Text", "", 30, kPriceText);
     }
     return out;
@@ -44,7 +43,7 @@ void HintButtonLook::Update() {
     if (parts.background) parts.background->color = active ? kActive : disabled ? kDisabled : idle;
     if (parts.icon) parts.icon->color = Color::White().WithAlpha(disabled && !active ? 0.5f : 1.0f);
     if (GameObject* tag = parts.price ? parts.price->gameObject().parent() : nullptr)
-        if (auto* image = tag->GetComponent<Image>()) image->color = disabled ? kDisabledTag : kPriceTag;
+        if (auto* image = tag->GetComponent<Image>()) image->color = disabled ? kDisabledTag : Ui::kGold;
 }
 
 }  // namespace brenvik

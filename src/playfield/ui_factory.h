@@ -20,6 +20,8 @@ inline constexpr Color kBackdrop{0.02f, 0.03f, 0.08f, 0.68f};
 inline constexpr Color kCard{0.98f, 0.97f, 0.94f, 1};
 inline constexpr Color kCardTitle{0.16f, 0.20f, 0.36f, 1};
 inline constexpr Color kCardText{0.22f, 0.23f, 0.30f, 1};
+// The game's warm gold: titles, points and prices.
+inline constexpr Color kGold{1.0f, 0.831f, 0.365f, 1};
 
 // A rectangle anchored at `anchor` of its parent, with pivot at its centre.
 GameObject& MakeRect(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,

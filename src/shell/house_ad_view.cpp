@@ -16,12 +16,11 @@ namespace {
 constexpr Color kStrip{0.09f, 0.08f, 0.22f, 1};
 constexpr Color kBackdrop{0.02f, 0.02f, 0.08f, 0.88f};
 constexpr Color kCloseButton{0.20f, 0.55f, 0.62f, 1};
-constexpr Color kTag{1.0f, 0.831f, 0.365f, 1};
 
 // A small "Ad" tag, as players expect on a paid placement.
 void AdTag(GameObject& parent, Vector2 anchor, Vector2 position) {
     GameObject& tag = Ui::MakeRect(parent, "AdTag", anchor, position, {70, 40});
-    Ui::MakePanel(tag, kTag, 10).raycastTarget = false;
+    Ui::MakePanel(tag, Ui::kGold, 10).raycastTarget = false;
     Ui::MakeText(tag, "Text", "Ad", 26, kStrip);
 }
 

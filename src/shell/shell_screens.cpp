@@ -24,7 +24,6 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kGold{1.0f, 0.831f, 0.365f, 1};
 constexpr Color kMenuButton{0.36f, 0.42f, 0.78f, 1};
 constexpr Color kSpecialButton{0.62f, 0.36f, 0.78f, 1};
 constexpr Color kPointsPanel{0.05f, 0.07f, 0.16f, 0.55f};
@@ -40,7 +39,7 @@ void BuildMain(Screen& screen, ShellLayers&) {
     UIController* ui = UIController::Instance();
 
     GameObject& title = Ui::MakeRect(root, "Title", {0.5f, 1}, {0, -420}, {980, 260});
-    Ui::MakeText(title, "Text", "Brenvik", 190, kGold);
+    Ui::MakeText(title, "Text", "Brenvik", 190, Ui::kGold);
     GameObject& tagline = Ui::MakeRect(root, "Tagline", {0.5f, 1}, {0, -590}, {960, 90});
     Ui::MakeText(tagline, "Text", "words on a wheel", 56, Color{0.85f, 0.88f, 0.96f, 1}, TextAnchor::MiddleCenter,
                  false);
@@ -48,7 +47,7 @@ void BuildMain(Screen& screen, ShellLayers&) {
     GameObject& points = Ui::MakeRect(root, "GamePoints", {0.5f, 0.5f}, {0, 170}, {520, 170});
     Ui::MakePanel(points, kPointsPanel, 50).raycastTarget = false;
     GameObject& label = Ui::MakeRect(points, "Label", {0.5f, 1}, {0, -40}, {480, 50});
-    Ui::MakeText(label, "Text", "POINTS", 38, kGold);
+    Ui::MakeText(label, "Text", "POINTS", 38, Ui::kGold);
     GameObject& value = Ui::MakeRect(points, "Value", {0.5f, 0}, {0, 58}, {480, 90});
     Text& pointsText = Ui::MakeText(value, "Text", "0", 76, Color::White());
 

@@ -103,7 +103,7 @@ GameObject& MakeScrollList(GameObject& parent, const std::string& name, float to
 
 Text& MakeHeading(GameObject& parent, const std::string& text) {
     GameObject& box = Ui::MakeRect(parent, "Heading", {0.5f, 1}, {0, -230}, {960, 120});
-    Text& t = Ui::MakeText(box, "Text", text, 72, Color{1.0f, 0.831f, 0.365f, 1});
+    Text& t = Ui::MakeText(box, "Text", text, 72, Ui::kGold);
     t.resizeTextForBestFit = true;
     t.resizeTextMinSize = 36;
     t.resizeTextMaxSize = 72;

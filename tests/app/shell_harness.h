@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/game_scene.h"
 #include "app/headless_game.h"
@@ -50,6 +51,28 @@ struct ShellScene : ::testing::Test {
     void Seconds(double s) { ASSERT_FALSE(driver->Tick(s).has_value()); }
     bool Run(const std::string& line) { return driver->Execute(line, out); }
     Json State() { return driver->State(); }
+
+    // Where the player stands, as the save file would say, and the shell's lists brought up
+    // to it with the first category of the first pack selected.
+    struct ProgressPosition {
+        int pack, category, level;
+        bool last, debug;  // LastLevelCompleted, debugDisableLocking
+    };
+    static std::string Describe(const ProgressPosition& p) {
+        return std::to_string(p.pack) + " " + std::to_string(p.category) + " " + std::to_string(p.level) +
+               (p.debug ? " debug" : "");
+    }
+    void ShowProgressAt(const ProgressPosition& p) {
+        GameController& game = gc();
+        game.NextPackIndex = p.pack;
+        game.NextCategoryIndex = p.category;
+        game.NextLevelIndex = p.level;
+        game.LastLevelCompleted = p.last;
+        game.debugDisableLocking = p.debug;
+        ui().selectedPackInfo = &game.packInfos[0];
+        ui().selectedCategoryInfo = &game.packInfos[0].categoryInfos[0];
+        ui().UpdateUI();
+    }
 
     ScreenManager& screens() { return *ScreenManager::Instance(); }
     PopupManager& popups() { return *PopupManager::Instance(); }

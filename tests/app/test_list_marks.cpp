@@ -22,11 +22,7 @@ std::string ShownMarks(const GameObject& item, const std::vector<std::string>& p
 }
 
 TEST_F(ShellScene, EveryListItemShowsTheOneIconOfItsState) {
-    struct Position {
-        int pack, category, level;
-        bool last, debug;
-    };
-    const std::vector<Position> positions = {
+    const std::vector<ProgressPosition> positions = {
         {0, 0, 0, false, false}, {0, 0, 1, false, false}, {0, 1, 0, false, false},
         {1, 0, 0, false, false}, {1, 0, 1, true, false},  {0, 0, 0, false, true},
     };
@@ -38,17 +34,9 @@ TEST_F(ShellScene, EveryListItemShowsTheOneIconOfItsState) {
     auto done = std::make_shared<LevelSaveData>(first);
     done->completed = true;
     game.levelSaveDatas.Set(first.Id(), done);
-    for (const Position& p : positions) {
-        SCOPED_TRACE(std::to_string(p.pack) + " " + std::to_string(p.category) + " " + std::to_string(p.level) +
-                     (p.debug ? " debug" : ""));
-        game.NextPackIndex = p.pack;
-        game.NextCategoryIndex = p.category;
-        game.NextLevelIndex = p.level;
-        game.LastLevelCompleted = p.last;
-        game.debugDisableLocking = p.debug;
-        controller.selectedPackInfo = &game.packInfos[0];
-        controller.selectedCategoryInfo = &game.packInfos[0].categoryInfos[0];
-        controller.UpdateUI();
+    for (const ProgressPosition& p : positions) {
+        SCOPED_TRACE(Describe(p));
+        ShowProgressAt(p);
         controller.BuildPackListIfStale();  // as the pack screen does when it shows
 
         for (PackItemUI* pack : controller.PackItems()) {

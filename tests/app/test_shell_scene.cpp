@@ -151,33 +151,22 @@ TEST_F(ShellScene, PopupsOpenByIdOnceAndCallTheirCallbackOncePerClosing) {
 // positions, with and without the debug switch. Marks: "L" locked, "C" completed, "-" open.
 TEST_F(ShellScene, LocksAndCompletionMarksFollowTheProgressPosition) {
     struct Case {
-        int pack, category, level;
-        bool last, debug;
+        ProgressPosition at;
         // Packs then their categories: "Harbour[Ropes Empty] Lighthouse[Lamps]"; then the
         // level list of Ropes.
         std::string packs, ropesLevels;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, false, false, "-[- L] L[L]", "- L"},
-        {0, 0, 1, false, false, "-[- L] L[L]", "- -"},
-        {0, 1, 0, false, false, "-[C -] L[L]", "- -"},
-        {1, 0, 0, false, false, "C[C C] -[-]", "- -"},
-        {1, 0, 1, true, false, "C[C C] C[C]", "- -"},
-        {0, 0, 0, false, true, "-[- -] -[-]", "- -"},
+        {{0, 0, 0, false, false}, "-[- L] L[L]", "- L"},
+        {{0, 0, 1, false, false}, "-[- L] L[L]", "- -"},
+        {{0, 1, 0, false, false}, "-[C -] L[L]", "- -"},
+        {{1, 0, 0, false, false}, "C[C C] -[-]", "- -"},
+        {{1, 0, 1, true, false}, "C[C C] C[C]", "- -"},
+        {{0, 0, 0, false, true}, "-[- -] -[-]", "- -"},
     };
-    UIController& controller = ui();
-    GameController& game = gc();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pack) + " " + std::to_string(c.category) + " " + std::to_string(c.level) +
-                     (c.debug ? " debug" : ""));
-        game.NextPackIndex = c.pack;
-        game.NextCategoryIndex = c.category;
-        game.NextLevelIndex = c.level;
-        game.LastLevelCompleted = c.last;
-        game.debugDisableLocking = c.debug;
-        controller.selectedPackInfo = &game.packInfos[0];
-        controller.selectedCategoryInfo = &game.packInfos[0].categoryInfos[0];
-        controller.UpdateUI();
+        SCOPED_TRACE(Describe(c.at));
+        ShowProgressAt(c.at);
         Json state = State();
         auto mark = [](const Json& item) {
             return std::string(item["locked"] ? "L" : item["completed"] ? "C" : "-");
