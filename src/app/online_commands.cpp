@@ -66,14 +66,15 @@ void RegisterOnlineCommands(ScriptDriver& driver) {
     driver.AddCommand("await", [&driver, realTimeFrame](const ScriptDriver::Args& a) -> std::optional<std::string> {
         static const char* usage = "usage: await BUTTON [SECONDS (0 to 600)]";
         if (a.empty() || a.size() > 2) return usage;
-        auto seconds = a.size() == 2 ? ScriptDriver::ParseNumber(a[1], 0, 600) : std::optional<double>(10);
+        const std::string limit = a.size() == 2 ? a[1] : "10";
+        auto seconds = ScriptDriver::ParseNumber(limit, 0, 600);
         if (!seconds) return usage;
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(*seconds);
         for (;;) {
             auto why = driver.WhyNotTappable(a[0]);
             if (!why) return std::nullopt;
             if (std::chrono::steady_clock::now() >= end)
-                return "await " + a[0] + ": not tappable after " + (a.size() == 2 ? a[1] : std::string("10")) + " s: " + *why;
+                return "await " + a[0] + ": not tappable after " + limit + " s: " + *why;
             if (auto error = realTimeFrame()) return error;
         }
     });

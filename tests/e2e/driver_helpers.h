@@ -46,6 +46,15 @@ inline constexpr double kShareStepSeconds = 2.5;
 // Script lines that wait for the share step a completed board opened and dismiss it, which
 // completes the level (its popup opens half a second later).
 inline std::string FinishShareStep() { return "tick " + std::to_string(kShareStepSeconds) + "\ntap DismissBtn\n"; }
+// Taps a button once it can be tapped: for what opens when the server has answered, which
+// takes longer on a loaded machine.
+inline std::string TapWhenReady(const std::string& button) { return "await " + button + "\ntap " + button + "\n"; }
+// A new player's first online start opens the daily and the one-time reward popups over
+// everything; both taken.
+inline std::string TakeFirstStartRewards() {
+    return TapWhenReady("Popup_DailyRewardPopup/Card/OkButton") + "tick 0.6\n" +
+           TapWhenReady("Popup_oneTimeRewPopup/Card/OkButton") + "tick 0.6\n";
+}
 
 // Whether some entry of list contains part (request paths, messages and the like).
 inline bool HasPart(const std::vector<std::string>& list, const std::string& part) {

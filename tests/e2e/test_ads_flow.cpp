@@ -23,13 +23,10 @@ RunResult RunAds(const std::vector<std::string>& online, const fs::path& data, c
     return RunScript("tick 2\n" + script, args);
 }
 
-// A new player's first online start opens the welcome and daily rewards over everything, once
-// the server has answered (which takes longer on a loaded machine).
-const std::string kTakeRewards =
-    "await Popup_DailyRewardPopup/Card/OkButton\ntap Popup_DailyRewardPopup/Card/OkButton\ntick 0.6\n"
-    "await Popup_oneTimeRewPopup/Card/OkButton\ntap Popup_oneTimeRewPopup/Card/OkButton\ntick 0.6\n";
+// A new player's first online start: the two reward popups ...
+const std::string kTakeRewards = TakeFirstStartRewards();
 // ... and the server's welcome message.
-const std::string kDismissMessage = "await DismissBtn\ntap DismissBtn\ntick 0.6\n";
+const std::string kDismissMessage = TapWhenReady("DismissBtn") + "tick 0.6\n";
 
 bool Has(const Json& list, const std::string& name) {
     for (const Json& v : list)

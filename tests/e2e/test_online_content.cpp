@@ -44,9 +44,7 @@ RunResult RunGame(const GameServer& server, const fs::path& data, const std::str
 // Waits for the start-up requests; a first start also closes its two reward popups.
 std::string Start(bool firstStart) {
     std::string s = "tick 8\n";
-    if (firstStart)
-        s += "await Popup_DailyRewardPopup/Card/OkButton\ntap Popup_DailyRewardPopup/Card/OkButton\ntick 0.5\n"
-             "await Popup_oneTimeRewPopup/Card/OkButton\ntap Popup_oneTimeRewPopup/Card/OkButton\ntick 0.5\n";
+    if (firstStart) s += TakeFirstStartRewards();
     return s;
 }
 

@@ -229,9 +229,9 @@ TEST_P(Screenshots, EveryScreenAndPopupIsDrawn) {
     auto main = ColourAt(dir / "main.png", 200, 1020, width, height);  // the play button
     ASSERT_TRUE(main) << "main.png missing or of the wrong size";
     EXPECT_TRUE(Near(*main, green)) << main->r << " " << main->g << " " << main->b;
-    for (const std::string& name : {"pack", "level", "game", "specialpacks"})
+    for (const std::string name : {"pack", "level", "game", "specialpacks"})
         EXPECT_TRUE(ColourAt(dir / (name + ".png"), 540, 960, width, height)) << name;
-    for (const std::string& name : {"level_complete", "settings", "not_enough_coins", "DailyRewardPopup",
+    for (const std::string name : {"level_complete", "settings", "not_enough_coins", "DailyRewardPopup",
                                     "oneTimeRewPopup", "reward_ad_granted", "dailyAndSpecialComplet"}) {
         auto c = ColourAt(dir / (name + ".png"), 160, 960, width, height);  // inside the card
         ASSERT_TRUE(c) << name;
