@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/button.h"
+#include "playfield/button_sound.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
@@ -63,11 +64,17 @@ Image& MakePanel(GameObject& obj, Color color, float cornerRadius) {
     return img;
 }
 
+Button& AddButton(GameObject& obj) {
+    auto& button = obj.AddComponent<Button>();
+    obj.AddComponent<ButtonSound>();
+    return button;
+}
+
 Button& MakeButton(GameObject& parent, const std::string& name, const std::string& caption,
                    Vector2 anchor, Vector2 position, Vector2 size, Color color, int fontSize) {
     GameObject& obj = MakeRect(parent, name, anchor, position, size);
     Image& img = MakePanel(obj, color, std::min(size.x, size.y) * 0.3f);
-    auto& button = obj.AddComponent<Button>();
+    auto& button = AddButton(obj);
     button.targetGraphic = &img;
     Text& label = MakeText(obj, "Label", caption, fontSize, Color::White());
     label.resizeTextForBestFit = true;

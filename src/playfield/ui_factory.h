@@ -37,6 +37,8 @@ Text& MakeLabel(GameObject& parent, const std::string& name, int fontSize,
 std::string DisplayLetters(const std::string& letters);
 // A rounded panel filling its rectangle.
 Image& MakePanel(GameObject& obj, Color color, float cornerRadius);
+// Makes obj a button, with the click sound every button of the game has.
+Button& AddButton(GameObject& obj);
 // A rounded button with a centred caption (a child object named "Label").
 Button& MakeButton(GameObject& parent, const std::string& name, const std::string& caption,
                    Vector2 anchor, Vector2 position, Vector2 size, Color color, int fontSize = 44);

@@ -84,7 +84,7 @@ GameObject& WordBoardCell::Create(GameObject& parent) {
     cell.normalTextColor = kHintLetterColor;
     cell.foundTextColor = Color::White();
 
-    auto& button = root.AddComponent<Button>();
+    auto& button = Ui::AddButton(root);
     button.targetGraphic = &slot;
     button.onClick.AddListener([&cell] { cell.OnClick(); });
 

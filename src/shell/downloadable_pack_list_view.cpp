@@ -97,7 +97,7 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
     auto& layout = obj.AddComponent<LayoutElement>();
     layout.preferredHeight = layout.minHeight = kEntryHeight;
     Image& panel = Ui::MakePanel(obj, ShellUi::kItem, 34);
-    auto& button = obj.AddComponent<Button>();
+    auto& button = Ui::AddButton(obj);
     button.targetGraphic = &panel;
     const SqlData data = row.row;
     button.onClick.AddListener([data] { OpenPack(data); });

@@ -41,7 +41,7 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
     bannerPicture.transform().StretchToParent();
     view.bannerPicture_ = &bannerPicture.AddComponent<Image>();
     view.bannerPicture_->color = Color::White();
-    auto& bannerButton = bannerPicture.AddComponent<Button>();
+    auto& bannerButton = Ui::AddButton(bannerPicture);
     bannerButton.onClick.AddListener([&view] {
         if (view.onClicked) view.onClicked(view.bannerCreative_);
     });
@@ -63,7 +63,7 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
     view.picture_ = &poster.AddComponent<Image>();
     view.picture_->color = Color::White();
     view.picture_->preserveAspect = true;
-    auto& posterButton = poster.AddComponent<Button>();
+    auto& posterButton = Ui::AddButton(poster);
     posterButton.onClick.AddListener([&view] {
         if (view.onClicked) view.onClicked(view.overlayCreative_);
     });

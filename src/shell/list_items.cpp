@@ -77,7 +77,7 @@ GameObject& CategoryItemUI::Build(GameObject& parent) {
     GameObject& item = Ui::MakeRect(parent, "CategoryItem", {0.5f, 1}, {0, 0},
                                     {kItemWidth - 40, PackItemUI::kCategoryHeight});
     Image& panel = Ui::MakePanel(item, ShellUi::kItem, 34);
-    auto& button = item.AddComponent<Button>();
+    auto& button = Ui::AddButton(item);
     button.targetGraphic = &panel;
 
     GameObject& stripe = Ui::MakeRect(item, "Stripe", {0, 0.5f}, {22, 0}, {18, PackItemUI::kCategoryHeight - 40});
@@ -241,7 +241,7 @@ std::string LevelItemUI::PreviewLetters() const {
 GameObject& LevelItemUI::Build(GameObject& parent) {
     GameObject& item = Ui::MakeRect(parent, "LevelItem", {0.5f, 0.5f}, {0, 0}, {kLevelTile, kLevelTile});
     Image& tile = Ui::MakePanel(item, Color::White(), 44);
-    auto& button = item.AddComponent<Button>();
+    auto& button = Ui::AddButton(item);
     button.targetGraphic = &tile;
 
     GameObject& caption = Ui::MakeRect(item, "Caption", {0.5f, 1}, {0, -38}, {kLevelTile - 30, 56});

@@ -4,7 +4,6 @@
 
 #include "core/save_manager.h"
 #include "platform/audio_source.h"
-#include "platform/button.h"
 #include "platform/scene.h"
 
 namespace brenvik {
@@ -112,15 +111,6 @@ std::vector<std::string> SoundManager::LoopingIds() const {
     std::vector<std::string> out;
     for (const PlayingSound& p : loopingAudioSources) out.push_back(p.soundInfo.id);
     return out;
-}
-
-void ButtonSound::Awake() {
-    if (Button* button = gameObject().GetComponent<Button>())
-        button->onClick.AddListener([this] { PlaySound(); });
-}
-
-void ButtonSound::PlaySound() {
-    if (SoundManager* sm = SoundManager::Instance()) sm->Play(soundId);
 }
 
 }  // namespace brenvik

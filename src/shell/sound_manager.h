@@ -75,12 +75,4 @@ private:
     std::vector<std::string> playedSinceLastTake_;
 };
 
-// Gives a button a click sound: at creation hooks the button's click to PlaySound.
-class ButtonSound : public Component {
-public:
-    std::string soundId = "button-click";
-    void Awake() override;
-    void PlaySound();
-};
-
 }  // namespace brenvik

@@ -1,5 +1,6 @@
 // The settings popup's sound switches and links through the real binary: a switch takes
-// effect at once and survives a restart; the links open their web addresses.
+// effect at once (the buttons' click sounds follow the effects switch) and survives a
+// restart; the links open their web addresses.
 #include <gtest/gtest.h>
 
 #include "e2e/driver_helpers.h"
@@ -33,6 +34,10 @@ TEST(SettingsFlow, SoundSwitchesTakeEffectAtOnceAndSurviveARestart) {
     EXPECT_EQ(s[1]["sound"]["music"], true);
     EXPECT_EQ(s[1]["sound"]["looping"], Json::array({"music"}));
     EXPECT_EQ(s[2]["sound"]["effects"], false);
+    // Buttons click while the effects are on: the settings button did, the privacy button
+    // tapped after the effects went off did not.
+    EXPECT_EQ(s[1]["sound"]["played"], Json::array({"button-click"}));
+    EXPECT_EQ(s[2]["sound"]["played"], Json::array());
 
     RunResult second = RunMenus("state\ntap SettingsButton\ntick 0.5\ntap MusicToggle\nstate\n", data);
     ASSERT_EQ(second.exitStatus, 0) << ::testing::PrintToString(second.Errors());
