@@ -99,15 +99,16 @@ bool GameController::IsLastLevel(const LevelData& levelData) const {
 }
 
 void GameController::OnLevelCompletePopupClosed(bool cancelled, const PopupValues& outData) {
-    if (cancelled || outData.size() != 1) {
-        if (screenManager) screenManager->Back();
-        return;
-    }
-    const std::string* choice = std::any_cast<std::string>(&outData[0]);
+    // The level's state was reset for a replay as it completed, so the solved board under the
+    // card is stale: every way out but "play_next" leaves it for the previous screen.
+    const std::string* choice =
+        !cancelled && outData.size() == 1 ? std::any_cast<std::string>(&outData[0]) : nullptr;
     if (choice && *choice == "play_next" && CurrentActiveLevel) {
         std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
         PlayNextLevel(*hold);
+        return;
     }
+    if (screenManager) screenManager->Back();
 }
 
 void GameController::OnDailyOrSpecial_CompletePopupClosed(bool, const PopupValues&) {
@@ -122,6 +123,9 @@ void GameController::PlayNextLevel(ActiveLevel& level) {
     int index = 0;
     if (GetNextLevel(level, pack, category, index)) {
         StartLevel(*pack, *category, index);
+        // Usually "game" is still shown; after a back key in the half second before the card
+        // opened it is not, and the next level must not run unseen under the menus.
+        if (screenManager) screenManager->Show("game");
         if (messagePopup) messagePopup->generatePopupforLevel();
         if (catNewStart) {
             if (messagePopup) messagePopup->catCompeltPopUp();

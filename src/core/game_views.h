@@ -104,6 +104,8 @@ public:
 class IScreenManager {
 public:
     virtual ~IScreenManager() = default;
+    // A forward switch to screenId; nothing when it is already shown.
+    virtual void Show(const std::string& screenId) = 0;
     virtual void Back() = 0;
     virtual void Home() = 0;
 };

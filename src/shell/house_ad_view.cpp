@@ -112,6 +112,8 @@ void HouseAdView::ShowFullScreen(Overlay kind, const HouseCreative& creative, do
     close_->gameObject().SetActive(kind == Overlay::Reward || left_ <= 0);
     ShowCountdown();
     overlayRoot_->SetActive(true);
+    // A phone's back key does nothing while an ad covers the game: only its close button ends it.
+    backKey_.Push([] {});
     // Over whatever was added to the canvas since (a level's celebration), as the ad covers all.
     gameObject().SetAsLastSibling();
 }
@@ -145,6 +147,7 @@ void HouseAdView::Close() {
     const bool watched = left_ <= 0;
     overlay_ = Overlay::None;
     overlayRoot_->SetActive(false);
+    backKey_.Remove();
     picture_->sprite.reset();
     auto done = std::move(onClosed_);
     onClosed_ = nullptr;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/back_key_stack.h"
 #include "platform/singleton_component.h"
 #include "shell/ad_types.h"
 
@@ -71,6 +72,7 @@ class HouseAdView : public SingletonComponent<HouseAdView> {
     Overlay overlay_ = Overlay::None;
     double left_ = 0;
     std::function<void(bool)> onClosed_;
+    BackKeyHold backKey_;
 };
 
 }  // namespace brenvik

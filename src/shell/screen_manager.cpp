@@ -2,6 +2,7 @@
 
 #include "core/game_controller.h"
 #include "core/level_save_data.h"
+#include "platform/back_key_stack.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -28,6 +29,8 @@ void ScreenManager::Update() {
 }
 
 void ScreenManager::HandleBackKey() {
+    // What is up without being a popup (the share step, an ad, a message card) comes first.
+    if (BackKeyStack* held = BackKeyStack::Instance(); held && held->HandleBackKey()) return;
     if (PopupManager* popups = PopupManager::Instance(); popups && popups->CloseActivePopup()) return;
     if (CurrentScreenId() == homeScreenId) {
         Log::Info("back key on the home screen: quitting");

@@ -34,7 +34,7 @@ class ScreenManager : public SingletonComponent<ScreenManager>, public IScreenMa
     Event<std::string, bool> OnBannerRule;
 
     // Forward switch, unless screenId is already current.
-    void Show(const std::string& screenId);
+    void Show(const std::string& screenId) override;
     void Show(const std::string& screenId, bool back, bool immediate);
     void Back() override;
     // Back to the last occurrence of screenId on the stack; home when it is not there.
@@ -45,7 +45,8 @@ class ScreenManager : public SingletonComponent<ScreenManager>, public IScreenMa
     const std::string& HomeScreenId() const { return homeScreenId; }
     std::string CurrentScreenId() const;
 
-    // The device back key, as the frame loop sees it.
+    // The device back key, as the frame loop sees it: the newest BackKeyStack handler, else
+    // the top popup, else Back, else quit on the home screen.
     void HandleBackKey();
 
     void Start() override;

@@ -72,6 +72,17 @@ std::string ShareWordFor(LevelData& level) {
     return best ? best->Word : std::string();
 }
 
+std::string ShareFileStem(ShareLevelKind kind, int gameLevelNumber, bool isHelp) {
+    std::string stem = "brenvik-";
+    if (kind == ShareLevelKind::Daily) stem += "daily-";
+    if (kind == ShareLevelKind::Special) stem += "special-";
+    stem += "level-" + std::to_string(gameLevelNumber);
+    // A plea for help and the solved puzzle of the same level are two pictures: neither
+    // replaces the other among the player's shares.
+    if (isHelp) stem += "-help";
+    return stem;
+}
+
 void SharePanel::showSharePopup(ActiveLevel& level, bool isHelp) {
     Open(level, isHelp, ShareLevelKind::Regular);
 }
@@ -119,6 +130,9 @@ void SharePanel::Open(ActiveLevel& level, bool isHelp, ShareLevelKind kind) {
 
     ssFilePath_.clear();
     open_ = true;
+    isHelp_ = isHelp;
+    // The back key closes the step as its dismiss button does, never the screen beneath.
+    backKey_.Push([this] { dismissSharePopup(); });
     if (shareImgPanel) shareImgPanel->SetActive(true);
     Appear(hold);
     TakeSSAndShare(hold);
@@ -208,11 +222,8 @@ void SharePanel::ShowSharingOpts() {
     StartCoroutine([](SharePanel* self) -> Sequence {
         co_await NextFrame{};
         if (!self->ssFilePath_.empty()) {
-            const std::string stem = self->kind_ == ShareLevelKind::Regular
-                                         ? "brenvik-level-" + std::to_string(self->levelNumber_)
-                                         : "brenvik-" + std::string(self->kind_ == ShareLevelKind::Daily ? "daily" : "special") +
-                                               "-level-" + std::to_string(self->levelNumber_);
-            ShareSheet::Shared().Share(self->ssFilePath_, stem, "Try Brenvik", self->ShareText());
+            ShareSheet::Shared().Share(self->ssFilePath_, ShareFileStem(self->kind_, self->levelNumber_, self->isHelp_),
+                                       "Try Brenvik", self->ShareText());
         }
         self->sharing_ = false;
         self->CloseStep();
@@ -236,6 +247,7 @@ void SharePanel::CloseStep() {
     bonusWordtoShare.clear();
     tiles_.clear();
     open_ = false;
+    backKey_.Remove();
     if (shareImgPanel) {
         UIAnimation::DestroyAllAnimations(*shareImgPanel);  // a fade still waiting
         if (auto* group = shareImgPanel->GetComponent<CanvasGroup>()) group->alpha = 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/game_views.h"
+#include "platform/back_key_stack.h"
 #include "platform/game_object.h"
 #include "platform/geometry.h"
 
@@ -41,6 +42,10 @@ PixelStrip ShareCaptureStrip(int screenWidth, int screenHeight, float centreYUp)
 enum class ShareLevelKind { Regular, Daily, Special };
 // The question under the tiles.
 std::string ShareQuestion(ShareLevelKind kind, int gameLevelNumber, const std::string& catName);
+
+// The name (without ".png") the shared picture is given: by level kind and number, a help
+// share's apart from the completed level's.
+std::string ShareFileStem(ShareLevelKind kind, int gameLevelNumber, bool isHelp);
 
 // The letters of the level's word that is shown: the word covering the top-left cell, else
 // (no word there) the longest word, the first of equal length in the level's order.
@@ -95,6 +100,8 @@ private:
     std::mt19937 rng_{std::random_device{}()};
     bool open_ = false;
     bool sharing_ = false;
+    bool isHelp_ = false;
+    BackKeyHold backKey_;
     std::string tiles_;
     int levelNumber_ = 0;
     ShareLevelKind kind_ = ShareLevelKind::Regular;

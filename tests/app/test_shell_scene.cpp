@@ -201,7 +201,12 @@ TEST_F(ShellScene, WithEveryLevelDoneThePlayButtonIsHiddenAndItsCaptionKept) {
 }
 
 TEST_F(ShellScene, AButtonOfTheLevelCompletePopupShowsTheFinalCoinsAtOnce) {
-    ASSERT_TRUE(Run("play"));
+    ASSERT_TRUE(Run("tap PacksButton"));
+    Seconds(0.4);
+    ASSERT_TRUE(Run("tap Category_0_0"));
+    Seconds(0.4);
+    ASSERT_TRUE(Run("tap Level_0"));
+    Seconds(0.4);
     ASSERT_TRUE(Run("select cats"));
     ASSERT_TRUE(Run("select sat"));
     Seconds(e2e::kShareStepSeconds);  // the share step opens; closing it completes the level
@@ -212,7 +217,8 @@ TEST_F(ShellScene, AButtonOfTheLevelCompletePopupShowsTheFinalCoinsAtOnce) {
     Json state = State();
     EXPECT_EQ(state["coinsShown"], std::to_string(gc().Coins));
     Seconds(0.4);
-    EXPECT_EQ(screens().CurrentScreenId(), "game");  // "back" closes the card over the board
+    // "back" leaves the solved board (its state was reset for a replay) for the level list.
+    EXPECT_EQ(screens().CurrentScreenId(), "level");
     EXPECT_TRUE(popups().activePopups.empty());
 }
 

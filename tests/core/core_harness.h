@@ -76,6 +76,7 @@ struct FakeViews : ILetterWheel, ISelectedLetters, ICoinCounter, IExtraWords, IS
         return true;
     }
     // IScreenManager
+    void Show(const std::string& id) override { log.Add("screen.Show " + id); }
     void Back() override { log.Add("screen.Back"); }
     void Home() override { log.Add("screen.Home"); }
     // IUIController

@@ -110,21 +110,32 @@ TEST_F(Completion, CategoryEndSetsTheMessageAndPlayNextCrossesCategoriesAndPacks
     EXPECT_THAT(game->log.lines, ElementsAre("screen.Home", "ui.UpdateUI"));
 }
 
-TEST_F(Completion, PopupClosedWithoutAChoiceGoesBack) {
+TEST_F(Completion, EveryWayOutOfThePopupButPlayNextGoesBack) {
     gc->StartLevel(0, 0, 0);
     SolveCats();
     game->Tick(0.55);
-    for (PopupValues out : {PopupValues{}, PopupValues{std::string("a"), std::string("b")}}) {
+    // The "back" button too: the board under the card was reset for a replay.
+    struct Case { bool cancelled; PopupValues out; };
+    for (const Case& c : std::vector<Case>{{false, {}},
+                                           {false, {std::string("a"), std::string("b")}},
+                                           {true, {std::string("play_next")}},
+                                           {false, {std::string("back")}},
+                                           {false, {std::string("other")}},
+                                           {false, {7}}}) {
         game->log.clear();
-        LastPopup().closed(false, out);
-        EXPECT_THAT(game->log.lines, ElementsAre("screen.Back"));
+        LastPopup().closed(c.cancelled, c.out);
+        EXPECT_THAT(game->log.lines, ElementsAre("screen.Back")) << c.cancelled << " " << c.out.size();
     }
+}
+
+TEST_F(Completion, PlayNextShowsTheGameScreenWithTheNextLevel) {
+    gc->StartLevel(0, 0, 0);
+    SolveCats();
+    game->Tick(0.55);
     game->log.clear();
-    LastPopup().closed(true, {std::string("play_next")});
-    EXPECT_THAT(game->log.lines, ElementsAre("screen.Back"));
-    game->log.clear();
-    LastPopup().closed(false, {std::string("back")});
-    EXPECT_TRUE(game->log.lines.empty());
+    LastPopup().closed(false, {std::string("play_next")});
+    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "h-teab");
+    EXPECT_EQ(game->log.With("screen."), (std::vector<std::string>{"screen.Show game"}));
 }
 
 TEST_F(Completion, SignedInPlayerUploadsProgressAfterwards) {

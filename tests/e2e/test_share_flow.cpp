@@ -97,7 +97,7 @@ TEST(ShareFlow, HelpSharesAndCompletesNothing) {
     EXPECT_EQ(share["text"].get<std::string>().rfind("Get Brenvik on\n Play Store :", 0), 0u);
     fs::path file = share["file"].get<std::string>();
     EXPECT_EQ(file.parent_path(), work / "data" / "data" / "shares");  // headless: inside the data folder
-    EXPECT_EQ(file.filename(), "brenvik-level-1.png");
+    EXPECT_EQ(file.filename(), "brenvik-level-1-help.png");  // apart from the solved level's
     std::optional<Picture> p = Picture::Load(file);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->width, 720);

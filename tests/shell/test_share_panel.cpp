@@ -38,6 +38,16 @@ TEST(SharePanel, QuestionsByLevelKindAndNumber) {
     EXPECT_EQ(ShareQuestion(ShareLevelKind::Daily, 1, "Dawn"), valid);
 }
 
+TEST(SharePanel, SharedPicturesAreNamedApartByKindNumberAndHelp) {
+    struct Case { ShareLevelKind kind; int number; bool help; const char* stem; };
+    for (const Case& c : std::vector<Case>{{ShareLevelKind::Regular, 7, false, "brenvik-level-7"},
+                                           {ShareLevelKind::Regular, 7, true, "brenvik-level-7-help"},
+                                           {ShareLevelKind::Daily, 1, false, "brenvik-daily-level-1"},
+                                           {ShareLevelKind::Daily, 1, true, "brenvik-daily-level-1-help"},
+                                           {ShareLevelKind::Special, 3, true, "brenvik-special-level-3-help"}})
+        EXPECT_EQ(ShareFileStem(c.kind, c.number, c.help), c.stem);
+}
+
 TEST(SharePanel, CapturedStripForPhoneScreens) {
     struct Case {
         int w, h;

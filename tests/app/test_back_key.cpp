@@ -1,0 +1,109 @@
+// The device back key over what is not a popup: the share step, a full-screen ad and the
+// server message cards take the key first, so it never changes the screen underneath.
+#include <gtest/gtest.h>
+
+#include "app/shell_harness.h"
+#include "e2e/driver_helpers.h"
+#include "online/server_messages.h"
+#include "platform/back_key_stack.h"
+#include "shell/house_ad_view.h"
+
+using namespace brenvik;
+using namespace brenvik::test;
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+struct BackKey : ShellScene {
+    void Back(double then = 0.05) {
+        ASSERT_TRUE(Run("key back"));
+        Seconds(then);
+    }
+    // A level of the first category opened from its level list, so "back" has somewhere to go.
+    void PlayFromTheLevelList() {
+        for (const char* tap : {"tap PacksButton", "tap Category_0_0", "tap Level_0"}) {
+            ASSERT_TRUE(Run(tap)) << tap;
+            Seconds(0.4);
+        }
+        ASSERT_EQ(screens().CurrentScreenId(), "game");
+    }
+};
+
+TEST_F(BackKey, DismissesTheShareStepLikeItsButtonAndLeavesTheScreen) {
+    PlayFromTheLevelList();
+    ASSERT_TRUE(Run("select cats"));
+    ASSERT_TRUE(Run("select sat"));
+    Seconds(0.3);  // the step is open (still unseen while the board waves)
+    ASSERT_TRUE(State()["share"]["open"]);
+    Back();
+    Json state = State();
+    EXPECT_FALSE(state["share"]["open"]);
+    EXPECT_EQ(state["screen"], "game");
+    EXPECT_TRUE(state["level"]["completed"]);  // completed as the dismiss button does
+    Seconds(0.9);
+    EXPECT_EQ(popups().ActivePopupIds(), (Ids{"level_complete"}));
+    // Then the key goes on to the card, which goes back to the level list.
+    Back(0.4);
+    EXPECT_EQ(screens().CurrentScreenId(), "level");
+    EXPECT_TRUE(popups().activePopups.empty());
+}
+
+TEST_F(BackKey, DoesNothingWhileAnAdCoversTheGame) {
+    PlayFromTheLevelList();
+    HouseAdView* view = HouseAdView::Instance();
+    ASSERT_TRUE(view);
+    int closings = 0;
+    view->ShowFullScreen(HouseAdView::Overlay::Interstitial, {}, 3, [&](bool) { ++closings; });
+    Back(0.4);
+    Back(0.4);
+    EXPECT_EQ(screens().CurrentScreenId(), "game");
+    EXPECT_EQ(view->overlay(), HouseAdView::Overlay::Interstitial);
+    EXPECT_EQ(closings, 0);
+    Seconds(3);
+    ASSERT_TRUE(Run("tap CloseAdButton"));
+    EXPECT_EQ(closings, 1);
+    Back(0.4);  // the ad is gone: the key works again
+    EXPECT_EQ(screens().CurrentScreenId(), "level");
+}
+
+TEST_F(BackKey, ClosesServerMessageCardsOneByOneOnTheHomeScreen) {
+    getMsgPopup* messages = getMsgPopup::Instance();
+    ASSERT_TRUE(messages);
+    getMsgPopup::getMsgDatas = {{"1", "S", "News", "First", "1", ""}, {"2", "S", "More", "Second", "2", ""}};
+    messages->GetMsgPopupTxt();
+    ASSERT_EQ(messages->OpenCount(), 2);
+    Back();
+    EXPECT_EQ(messages->OpenCount(), 1);
+    EXPECT_FALSE(engine->quitting());
+    Back();
+    EXPECT_EQ(messages->OpenCount(), 0);
+    EXPECT_FALSE(messages->GetMsgPopupPanel->activeSelf());
+    EXPECT_FALSE(engine->quitting());
+    EXPECT_TRUE(BackKeyStack::Get()->empty());
+    Back();  // nothing left up: the key quits on the home screen as before
+    EXPECT_TRUE(engine->quitting());
+}
+
+TEST(BackKeyStackOrder, TheNewestHandlerAnswersAndMayRemoveItself) {
+    Scene scene("back-key-stack");
+    BackKeyStack* stack = BackKeyStack::Get();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(BackKeyStack::Get(), stack);  // one per scene
+    EXPECT_FALSE(stack->HandleBackKey());
+    std::vector<std::string> calls;
+    BackKeyHold first, second;
+    first.Push([&] { calls.push_back("first"); });
+    second.Push([&] {
+        calls.push_back("second");
+        second.Remove();
+    });
+    EXPECT_TRUE(stack->HandleBackKey());
+    EXPECT_TRUE(stack->HandleBackKey());
+    first.Remove();
+    first.Remove();  // twice: nothing
+    EXPECT_FALSE(stack->HandleBackKey());
+    EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
+}
+
+}  // namespace
