@@ -166,6 +166,8 @@ void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpe
     regularStr.clear();
     spPackStr.clear();
     showHelpButton();
+    // A cell chosen for a targeted hint belongs to the level it was asked for.
+    EndPlayerSelectingHint();
 
     if (special) {
         spPackStr = SpecialEventValue(splLvlNum);

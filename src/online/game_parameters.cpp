@@ -156,7 +156,9 @@ bool GameParameters::ApplyParameters(const std::string& body) {
     ReadAmount(params, "adFreq", adMinutes, std::numeric_limits<int>::max() / 60);
     GameController::adFreq = adMinutes * 60;
     parametersApplied = true;
-    // The hint buttons read the prices every frame, so they show the new ones at once.
+    // The hint buttons read the prices every frame, so they show the new ones at once; the
+    // price labels are rewritten by the menus (however late the answer came).
+    if (OnlineHooks::parametersApplied) OnlineHooks::parametersApplied();
 
     GameController* gc = GameController::Instance();
     SettingsStore& settings = SettingsStore::Shared();

@@ -7,4 +7,5 @@ std::function<void(const std::filesystem::path&)> OnlineHooks::setBackground;
 std::function<void()> OnlineHooks::specialLevelsReady;
 std::function<void()> OnlineHooks::specialPacksChanged;
 std::function<bool()> OnlineHooks::packListShown;
+std::function<void()> OnlineHooks::parametersApplied;
 }  // namespace brenvik

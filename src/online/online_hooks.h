@@ -23,6 +23,8 @@ struct OnlineHooks {
     static std::function<bool()> packListShown;
     // The special-pack list changed (new catalogue rows): the screen rebuilds it.
     static std::function<void()> specialPacksChanged;
+    // The server's game parameters (prices among them) were applied.
+    static std::function<void()> parametersApplied;
 };
 
 }  // namespace brenvik

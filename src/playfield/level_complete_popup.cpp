@@ -68,6 +68,8 @@ void LevelCompletePopup::OnShowing(const PopupValues& in) {
     const int extraTo = PopupValue<int>(in, 9);
     const bool lastLevel = PopupValue<bool>(in, 10);
     if (!level || !level->levelData) return;
+    // The card's own fanfare, as it zooms in (it may open later than the completion).
+    if (GameController* gc = GameController::Instance(); gc && gc->soundPlayer) gc->soundPlayer->Play("level-complete");
 
     const CategoryInfo* category = level->categoryInfo;
     const LevelData& data = *level->levelData;

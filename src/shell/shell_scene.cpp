@@ -104,6 +104,9 @@ ShellObjects BuildShell(Scene& scene) {
     OnlineHooks::setBackground = [](const std::filesystem::path& picture) {
         if (UIController* ui = UIController::Instance()) ui->SetBackgroundFile(picture);
     };
+    OnlineHooks::parametersApplied = [] {
+        if (UIController* ui = UIController::Instance()) ui->updateHintsText();
+    };
 
     for (const std::string& id : ShellRegistry::Refused())
         Log::Error("shell: the id \"" + id + "\" was registered twice; the second is ignored");

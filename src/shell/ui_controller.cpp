@@ -280,6 +280,9 @@ void UIController::PlayTopBarAnimation(GameObject& target, float from, float to)
 }
 
 void UIController::OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId) {
+    // Leaving the level ends the targeted-hint mode: coming back must not find it armed.
+    if (fromScreenId == "game" && toScreenId != "game")
+        if (GameController* gc = GameController::Instance()) gc->EndPlayerSelectingHint();
     ScreenManager* sm = ScreenManager::Instance();
     const std::string home = sm ? sm->HomeScreenId() : "main";
     if (topBarBackButton) {
