@@ -1,6 +1,7 @@
 #include "app/core_commands.h"
 
 #include "app/script_driver.h"
+#include "platform/app_paths.h"
 #include "core/game_config.h"
 #include "core/game_controller.h"
 #include "core/save_manager.h"
@@ -52,6 +53,7 @@ GameController& AddGameCoreInactive(Scene& scene, const AssetRoots& roots, unsig
     GameController& gc = obj.AddComponent<GameController>();
     gc.Configure(GameConfig::Load(roots));
     gc.assetRoots = roots;
+    gc.levelCheckRecord = AppPaths::CacheFolder() / "level-checks.txt";
     gc.randomSeed = randomSeed;
     return gc;
 }

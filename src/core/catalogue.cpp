@@ -105,8 +105,10 @@ std::optional<CatalogueConfig> LoadCatalogueConfig(const AssetRoots& roots) {
 
 namespace {
 // rereader: null keeps each level's text; else the levels read their files again through it.
+// checks: verdicts of earlier starts (only with a rereader, since a level taken on an earlier
+// verdict has no text of its own).
 void FillLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read,
-                    const std::shared_ptr<const LevelFileReader>& rereader) {
+                    const std::shared_ptr<const LevelFileReader>& rereader, LevelCheckCache* checks) {
     std::unordered_map<std::string, std::string> fileOfId;  // level id -> the file that has it
     int g = 1;
     for (size_t i = 0; i < packInfos.size(); ++i) {
@@ -116,33 +118,42 @@ void FillLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& rea
             cat.LevelDatas.clear();
             cat.LevelDatas.reserve(cat.levelFiles.size());
             for (const std::string& file : cat.levelFiles) {
-                std::optional<std::string> text = read(file);
-                if (!text) {
-                    Log::Error(file + ": level file missing or unreadable; left out of '" +
-                               cat.displayName + "'");
-                    continue;
+                std::optional<LevelCheckCache::Stamp> stamp = checks ? checks->Look(file) : std::nullopt;
+                std::string id;
+                std::optional<std::string> text;
+                if (const std::string* known = stamp ? checks->KnownId(file, *stamp) : nullptr) {
+                    id = *known;
+                } else {
+                    text = read(file);
+                    if (!text) {
+                        Log::Error(file + ": level file missing or unreadable; left out of '" +
+                                   cat.displayName + "'");
+                        continue;
+                    }
+                    LevelData probe(*text);
+                    probe.sourcePath = file;
+                    probe.ParseLevelFile();  // logs a file it cannot read at all itself
+                    if (!probe.ContentErrors().empty()) {
+                        if (!probe.ParseError().empty()) continue;
+                        std::string why;
+                        for (const std::string& e : probe.ContentErrors())
+                            why += (why.empty() ? "" : "; ") + e;
+                        Log::Error(file + ": level cannot be played (" + why + "); left out of '" +
+                                   cat.displayName + "'");
+                        continue;
+                    }
+                    id = probe.Id();
+                    if (stamp) checks->Remember(file, std::move(*stamp), id);
                 }
-                LevelData probe(*text);
-                probe.sourcePath = file;
-                probe.ParseLevelFile();  // logs a file it cannot read at all itself
-                if (!probe.ContentErrors().empty()) {
-                    if (!probe.ParseError().empty()) continue;
-                    std::string why;
-                    for (const std::string& e : probe.ContentErrors())
-                        why += (why.empty() ? "" : "; ") + e;
-                    Log::Error(file + ": level cannot be played (" + why + "); left out of '" +
-                               cat.displayName + "'");
-                    continue;
-                }
-                auto [seen, fresh] = fileOfId.emplace(probe.Id(), file);
+                auto [seen, fresh] = fileOfId.emplace(id, file);
                 if (!fresh) {
-                    Log::Error(file + ": level id '" + probe.Id() + "' is already the id of " +
+                    Log::Error(file + ": level id '" + id + "' is already the id of " +
                                seen->second + " (they would share progress); left out of '" +
                                cat.displayName + "'");
                     continue;
                 }
                 int k = static_cast<int>(cat.LevelDatas.size());
-                LevelData& level = cat.LevelDatas.emplace_back(rereader ? std::string() : std::move(*text));
+                LevelData& level = cat.LevelDatas.emplace_back(rereader || !text ? std::string() : std::move(*text));
                 if (rereader) level.textSource = [rereader, file] { return (*rereader)(file); };
                 level.sourcePath = file;
                 level.PackIndex = static_cast<int>(i);
@@ -156,17 +167,18 @@ void FillLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& rea
             p += static_cast<int>(cat.LevelDatas.size());
         }
     }
+    if (checks) checks->Save();
 }
 
 }  // namespace
 
 void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read) {
-    FillLevelDatas(packInfos, read, nullptr);
+    FillLevelDatas(packInfos, read, nullptr, nullptr);
 }
 
 void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos,
-                              std::shared_ptr<const LevelFileReader> read) {
-    if (read) FillLevelDatas(packInfos, *read, read);
+                              std::shared_ptr<const LevelFileReader> read, LevelCheckCache* checks) {
+    if (read) FillLevelDatas(packInfos, *read, read, checks);
 }
 
 void CreateWordAndMeaningDatas(std::vector<ExtraFileArr>& files, const AssetRoots& roots) {

@@ -9,6 +9,7 @@
 
 #include "platform/asset_paths.h"
 #include "core/dictionary.h"
+#include "core/level_check_cache.h"
 #include "core/pack_info.h"
 #include "platform/json_reader.h"
 
@@ -39,9 +40,10 @@ using LevelFileReader = std::function<std::optional<std::string>(const std::stri
 // throw-away parse. This form keeps each level's text for its first use.
 void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos, const LevelFileReader& read);
 // The same, but the entries keep no text: each reads its file again through read (which they
-// share) when first used, so thousands of levels cost a path each.
+// share) when first used, so thousands of levels cost a path each. With checks, a file whose
+// verdict an earlier start kept is taken without reading it, and the verdicts are kept again.
 void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos,
-                              std::shared_ptr<const LevelFileReader> read);
+                              std::shared_ptr<const LevelFileReader> read, LevelCheckCache* checks = nullptr);
 
 // Reads every dictionary file into its wordDatas and builds its index. A missing file is
 // logged and leaves an empty file.

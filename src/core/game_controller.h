@@ -71,6 +71,9 @@ public:
     // packInfos/specialpackInfos/ExtraWordFileArr are used as set, with level texts read from
     // nowhere (tests may fill LevelDatas themselves).
     AssetRoots assetRoots;
+    // Where the start-up check keeps its verdicts on the level files between starts (in the
+    // cache folder); empty: every start reads and checks every level file.
+    std::filesystem::path levelCheckRecord;
     // Folder of the legacy save file; empty: the save manager's data folder.
     std::filesystem::path dataFolder;
     // Seed of the multi-letter hint's random choice; 0 draws one from the system.

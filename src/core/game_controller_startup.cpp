@@ -5,6 +5,7 @@
 #include "core/coins.h"
 #include "core/game_controller.h"
 #include "core/save_manager.h"
+#include "platform/app_paths.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -91,9 +92,14 @@ void GameController::OnAwake() {
 }
 
 void GameController::CreateCategoryLevelDatas() {
+    std::optional<LevelCheckCache> checks;
+    if (!levelCheckRecord.empty() && !assetRoots.empty())
+        checks.emplace(levelCheckRecord, assetRoots, AppPaths::AppVersion());
     brenvik::CreateCategoryLevelDatas(
-        packInfos, std::make_shared<const LevelFileReader>(
-                       [roots = assetRoots](const std::string& path) { return ReadAsset(roots, path); }));
+        packInfos,
+        std::make_shared<const LevelFileReader>(
+            [roots = assetRoots](const std::string& path) { return ReadAsset(roots, path); }),
+        checks ? &*checks : nullptr);
 }
 
 void GameController::CreateWordAndMeaningDatas() {
