@@ -55,7 +55,7 @@ Json WheelBox(const Engine& engine, const LetterWheel& wheel) {
 
 void RegisterLookCommands(ScriptDriver& driver) {
     Engine& engine = driver.engine();
-    driver.AddStateWriter([&engine](Json& state) {
+    driver.AddStateWriter([&engine, &driver](Json& state) {
         Scene* scene = engine.scene();
         if (!scene) return;
         RunLayout(*scene);
@@ -64,9 +64,10 @@ void RegisterLookCommands(ScriptDriver& driver) {
             if (l->isActiveAndEnabled() && l->board) layout["board"] = ScreenBox(engine, *l->board);
         if (LetterWheel* wheel = scene->FindObjectOfType<LetterWheel>(); wheel && wheel->isActiveAndEnabled())
             layout["wheel"] = WheelBox(engine, *wheel);
+        // Where the buttons of "buttons" are (those a tap would reach), board cells left out.
         Json buttons = Json::object();
-        for (Button* b : scene->FindObjectsOfType<Button>()) {
-            if (!b->isActiveAndEnabled() || b->gameObject().GetComponent<WordBoardCell>()) continue;
+        for (Selectable* b : driver.ReachableSelectables()) {
+            if (!dynamic_cast<Button*>(b) || b->gameObject().GetComponent<WordBoardCell>()) continue;
             const std::string& name = b->gameObject().name();
             if (!buttons.contains(name)) buttons[name] = ScreenBox(engine, b->transform());
         }

@@ -159,26 +159,46 @@ std::optional<std::string> ScriptDriver::ButtonUnreachable(Selectable& target) c
     return std::nullopt;
 }
 
-std::vector<std::string> ScriptDriver::ReachableButtons() const {
-    std::vector<std::string> names;
+std::vector<Selectable*> ScriptDriver::ReachableSelectables() const {
+    std::vector<Selectable*> out;
     Scene* scene = engine_.scene();
-    if (!scene) return names;
+    if (!scene) return out;
     RunLayout(*scene);
     for (Selectable* b : Tappables(*scene))
-        if (!ButtonUnreachable(*b)) names.push_back(b->gameObject().name());
+        if (!ButtonUnreachable(*b)) out.push_back(b);
+    return out;
+}
+
+std::vector<std::string> ScriptDriver::ReachableButtons() const {
+    std::vector<std::string> names;
+    for (Selectable* b : ReachableSelectables()) names.push_back(b->gameObject().name());
     return names;
 }
 
 std::optional<std::string> ScriptDriver::WhyNotTappable(const std::string& name, Selectable** found) {
     Scene* scene = engine_.scene();
     if (!scene) return "no scene loaded";
-    Selectable* target = nullptr;
+    std::vector<Selectable*> matches;
     for (Selectable* b : Tappables(*scene))
-        if (b->isActiveAndEnabled() && NameMatches(b->gameObject(), name)) {
-            target = b;
-            break;
+        if (b->isActiveAndEnabled() && NameMatches(b->gameObject(), name)) matches.push_back(b);
+    if (matches.empty()) return "no active button named " + name;
+    Selectable* target = matches.front();
+    if (matches.size() > 1) {
+        // Several of that name (a screen hidden behind the shown one has its own): the one a
+        // press would land on, as a player sees it.
+        RunLayout(*scene);
+        std::vector<Selectable*> reached;
+        for (Selectable* b : matches)
+            if (!ButtonUnreachable(*b)) reached.push_back(b);
+        if (reached.size() != 1) {
+            std::string paths;
+            for (Selectable* b : matches) paths += (paths.empty() ? "" : ", ") + PathOf(b->gameObject());
+            return "tap: " + name + " is ambiguous (" +
+                   (reached.empty() ? std::string("none can be reached") : std::to_string(reached.size()) + " can be reached") +
+                   "): " + paths;
         }
-    if (!target) return "no active button named " + name;
+        target = reached.front();
+    }
     if (!target->IsInteractable()) return "button " + name + " is not interactable";
     RunLayout(*scene);
     ScrollIntoView(*target);

@@ -53,7 +53,9 @@ public:
 
     // Presses and releases on the centre of the active button whose object name (or the end
     // of its name path) is name, through the real pointer path; an error when it is missing,
-    // not interactable or covered by something else.
+    // not interactable or covered by something else. Of several buttons of that name, the one
+    // a tap would reach is pressed; when none or more than one would be, the error names the
+    // paths of all of them, so a name path can pick one.
     // A button inside a scroll list is first scrolled into view, as a player would.
     std::optional<std::string> TapButton(const std::string& name);
     // Why TapButton(name) would fail now, or nullopt when its press would land (on *found
@@ -64,6 +66,8 @@ public:
     std::optional<std::string> ButtonUnreachable(Selectable& button) const;
     // Names of the buttons a tap would reach now, in scene order.
     std::vector<std::string> ReachableButtons() const;
+    // The same buttons themselves.
+    std::vector<Selectable*> ReachableSelectables() const;
 
     // Argument helpers for commands: nullopt for text that is not a whole number, or a number
     // outside [lo, hi] (so a huge value is a usage error, never a silent overflow).

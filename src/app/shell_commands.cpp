@@ -3,6 +3,7 @@
 #include "app/script_driver.h"
 #include "core/game_controller.h"
 #include "platform/text.h"
+#include "playfield/popup.h"
 #include "shell/list_items.h"
 #include "shell/popup_manager.h"
 #include "shell/screen_manager.h"
@@ -84,6 +85,23 @@ Result Play(const Args& a) {
     return std::nullopt;
 }
 
+// A player's way to a level goes past every open popup: each is closed as the back key
+// would (its closing may change the screen, as it would for the player). A popup the back key
+// may not close stops the way there.
+Result CloseOpenPopups() {
+    PopupManager* pm = PopupManager::Instance();
+    if (!pm) return std::nullopt;
+    // A closing may open the next card; a card that keeps reopening is not closed forever.
+    constexpr int kMostClosings = 32;
+    for (int i = 0; i < kMostClosings && !pm->activePopups.empty(); ++i) {
+        Popup* top = pm->activePopups.back();
+        if (!top->CanAndroidBackClosePopup()) return "start: the popup " + top->popupId + " is open and cannot be closed";
+        pm->CloseActivePopup();
+    }
+    if (!pm->activePopups.empty()) return "start: the popup " + pm->activePopups.back()->popupId + " stays open";
+    return std::nullopt;
+}
+
 Result Start(const Args& a) {
     if (a.size() != 3) return "usage: start PACK CATEGORY LEVEL";
     auto p = ScriptDriver::ParseInt(a[0]), c = ScriptDriver::ParseInt(a[1]), l = ScriptDriver::ParseInt(a[2]);
@@ -92,6 +110,7 @@ Result Start(const Args& a) {
     UIController* ui = UIController::Instance();
     if (!gc || !ui) return "the game scene is not loaded";
     if (!gc->GetLevelData(*p, *c, *l)) return "start: no level at " + a[0] + " " + a[1] + " " + a[2];
+    if (auto why = CloseOpenPopups()) return why;
     PackInfo& pack = gc->packInfos[static_cast<size_t>(*p)];
     UIController::isSpecOrDailyLevel() = false;
     ui->selectedPackInfo = &pack;
