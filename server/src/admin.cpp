@@ -109,7 +109,8 @@ std::string ReadFileOrThrow(const fs::path& p) {
 
 int ParamsCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
     if (verb == "list") {
-        for (const auto& [country, name, value] : *ctx.content.AllParameters())
+        const auto all = ctx.content.AllParameters();
+        for (const auto& [country, name, value] : *all)
             std::printf("%s\t%s\t%lld\n", country.c_str(), name.c_str(), value);
         return 0;
     }
@@ -128,7 +129,8 @@ int ParamsCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
 }
 
 void PrintShop(ServerContext& ctx, const std::string& type) {
-    for (const ShopItem& i : *ctx.content.ShopItems())
+    const auto items = ctx.content.ShopItems();
+    for (const ShopItem& i : *items)
         if (type.empty() || i.type == type)
             std::printf("%lld\t%s\t%s\t%s\t%s\t%s\t%s\t%zu bytes of picture\n", i.id, i.insertedAt.c_str(),
                         i.type.c_str(), i.name.c_str(), i.price.c_str(), i.count.c_str(),
@@ -175,7 +177,8 @@ int SpecialCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
 
 int MessageCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
     if (verb == "list") {
-        for (const ServerMessage& m : *ctx.content.Messages())
+        const auto messages = ctx.content.Messages();
+        for (const ServerMessage& m : *messages)
             std::printf("%lld\t%s\t%lld\t%s\t%s\t%s\n", m.id, m.type.c_str(), m.order, m.geo.c_str(),
                         m.title.c_str(), m.body.c_str());
         return 0;

@@ -27,22 +27,31 @@ Migration ContentStore::Schema() {
                   body TEXT NOT NULL, ord BIGINT NOT NULL, geo TEXT NOT NULL))"}};
 }
 
+// The slot is replaced, never changed in place: a reader keeps the vector it was handed alive
+// through its own shared_ptr however often the slot is refreshed meanwhile. A load that began
+// before an Invalidate may read the rows from before the change; it is handed to its caller
+// but not kept, so the next read after a change always sees it.
 template <typename T, typename Load>
 std::shared_ptr<const T> ContentStore::Get(Cached<T>& slot, Load load) {
     auto now = std::chrono::steady_clock::now();
+    unsigned long long generation = 0;
     {
         std::lock_guard lock(mutex_);
         if (slot.value && now - slot.at < cacheFor_) return slot.value;
+        generation = generation_;
     }
     auto fresh = std::make_shared<const T>(load());
     std::lock_guard lock(mutex_);
-    slot.value = fresh;
-    slot.at = now;
+    if (generation == generation_) {
+        slot.value = fresh;
+        slot.at = now;
+    }
     return fresh;
 }
 
 void ContentStore::Invalidate() {
     std::lock_guard lock(mutex_);
+    ++generation_;
     shop_.value.reset();
     messages_.value.reset();
     parameters_.value.reset();
@@ -105,7 +114,8 @@ std::shared_ptr<const std::vector<ShopItem>> ContentStore::ShopItems() {
 std::vector<ShopItem> ContentStore::ShopItemsAfter(const std::string& after) {
     const std::string current = UtcDateTime(clock_());
     std::vector<ShopItem> out;
-    for (const ShopItem& item : *ShopItems())
+    const auto all = ShopItems();  // held for the loop: a refresh may replace the cache slot
+    for (const ShopItem& item : *all)
         if (item.insertedAt > after && item.insertedAt < current) out.push_back(item);
     return out;
 }
@@ -130,7 +140,8 @@ std::shared_ptr<const std::vector<ServerMessage>> ContentStore::Messages() {
 
 std::vector<ServerMessage> ContentStore::MessagesFor(const std::string& country) {
     std::vector<ServerMessage> out;
-    for (const ServerMessage& m : *Messages())
+    const auto all = Messages();  // held for the loop: a refresh may replace the cache slot
+    for (const ServerMessage& m : *all)
         if (m.geo == kAnyCountry || m.geo == country) out.push_back(m);
     return out;
 }

@@ -45,6 +45,9 @@ public:
     // The defaults overlaid with the country's own values.
     std::map<std::string, long long> Parameters(const std::string& country);
     void SetParameter(const std::string& country, const std::string& name, long long value);
+    // The vectors below are shared with the cache: hold the returned pointer in a local for as
+    // long as the vector is read (never a range-for over *Foo(), whose temporary pointer is
+    // gone before the loop body runs, and a refresh can then free the vector mid-loop).
     // [country, name, value] of every stored value.
     std::shared_ptr<const std::vector<std::tuple<std::string, std::string, long long>>> AllParameters();
 
@@ -76,6 +79,7 @@ private:
     Clock clock_;
     std::chrono::milliseconds cacheFor_;
     std::mutex mutex_;
+    unsigned long long generation_ = 0;  // counts Invalidate calls
     Cached<std::vector<ShopItem>> shop_;
     Cached<std::vector<ServerMessage>> messages_;
     Cached<std::vector<std::tuple<std::string, std::string, long long>>> parameters_;
