@@ -21,6 +21,17 @@ public:
 
 thread_local std::chrono::steady_clock::time_point requestStart;
 
+// Hands the library's connections to our pool, made beforehand in Bind.
+class PoolQueue : public httplib::TaskQueue {
+public:
+    explicit PoolQueue(WorkerPool& pool) : pool_(pool) {}
+    void enqueue(std::function<void()> fn) override { pool_.Enqueue(std::move(fn)); }
+    void shutdown() override { pool_.Shutdown(); }
+
+private:
+    WorkerPool& pool_;
+};
+
 const char* StatusText(int status) {
     switch (status) {
         case 400: return "bad request";
@@ -69,8 +80,8 @@ HttpServer::HttpServer(const ServerSettings& s) {
     } else {
         server_ = std::make_unique<Tuned<httplib::Server>>();
     }
-    const size_t threads = static_cast<size_t>(s.threads);
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    threads_ = static_cast<size_t>(s.threads);
+    server_->new_task_queue = [this] { return new PoolQueue(*pool_); };
     server_->set_tcp_nodelay(true);
     server_->set_keep_alive_max_count(static_cast<size_t>(s.keepAliveRequests));
     server_->set_keep_alive_timeout(s.keepAliveSeconds);
@@ -121,6 +132,7 @@ int HttpServer::Bind(const std::string& host, int port) {
     int bound = port == 0 ? server_->bind_to_any_port(host)
                           : (server_->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    if (!pool_) pool_ = std::make_unique<WorkerPool>(threads_);
     if (tls_) static_cast<Tuned<httplib::SSLServer>*>(server_.get())->WidenBacklog();
     else static_cast<Tuned<httplib::Server>*>(server_.get())->WidenBacklog();
     return bound;

@@ -9,6 +9,7 @@
 
 #include "access_log.h"
 #include "settings.h"
+#include "worker_pool.h"
 
 namespace brenvik::server {
 
@@ -20,7 +21,8 @@ public:
     httplib::Server& routes() { return *server_; }
     bool tls() const { return tls_; }
 
-    // Binds host:port (port 0: any free port); returns the bound port. Throws on failure.
+    // Binds host:port (port 0: any free port) and makes the request threads; returns the bound
+    // port. Throws on failure.
     int Bind(const std::string& host, int port);
     // Serves until Stop; returns false when the accept loop failed.
     bool Serve();
@@ -30,6 +32,8 @@ public:
 private:
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<AccessLog> log_;
+    size_t threads_ = 1;
+    std::unique_ptr<WorkerPool> pool_;  // made in Bind, so a refused thread fails the start
     bool tls_ = false;
 };
 

@@ -3,7 +3,11 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -87,6 +91,72 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+ServerSettings LoadSettings(const Options& o) {
+    ServerSettings settings = ServerSettings::LoadOrCreate(o.dataDir, nullptr);
+    if (!o.listen.empty()) settings.listen = o.listen;
+    if (!o.database.empty()) settings.database = o.database;
+    if (!o.web.empty()) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(o.web) / "brenvik.html"))
+            throw std::runtime_error("--web " + o.web + ": no brenvik.html there (run make web)");
+        settings.webDir = std::filesystem::absolute(o.web);
+    }
+    return settings;
+}
+
+// The thread that takes SIGTERM and SIGINT. Before the server serves, a signal or the end of
+// the start-up time ends the process at once (nothing has been answered yet, and a start-up
+// step that hangs cannot be interrupted any other way); once it serves, a signal stops it
+// cleanly.
+class StartWatch {
+public:
+    explicit StartWatch(const sigset_t& signals) : signals_(signals), thread_([this] { Run(); }) {}
+    ~StartWatch() { Finish(); }
+
+    void SetLimit(int seconds) { limitSeconds_ = seconds; }
+    void Serving(std::function<void()> stop) {
+        std::lock_guard lock(mutex_);
+        stop_ = std::move(stop);
+    }
+    // Served to the end: the waiting thread ends.
+    void Finish() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Run() {
+        const auto started = std::chrono::steady_clock::now();
+        const timespec tick{0, 100 * 1000 * 1000};
+        while (!done_) {
+            siginfo_t info{};
+            const int sig = sigtimedwait(&signals_, &info, &tick);
+            std::lock_guard lock(mutex_);
+            if (sig > 0) {
+                std::fprintf(stderr, "brenvik-server: stopping (%s)\n", strsignal(sig));
+                if (!stop_) {
+                    std::fprintf(stderr, "brenvik-server: stopped before it began serving\n");
+                    std::_Exit(1);
+                }
+                stop_();
+                return;
+            }
+            if (!stop_ && std::chrono::steady_clock::now() - started > std::chrono::seconds(limitSeconds_.load())) {
+                std::fprintf(stderr,
+                             "brenvik-server: did not begin serving within %d s (\"startSeconds\"); giving up\n",
+                             limitSeconds_.load());
+                std::_Exit(1);
+            }
+        }
+    }
+
+    sigset_t signals_;
+    std::atomic<int> limitSeconds_{60};
+    std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::function<void()> stop_;
+    std::thread thread_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,46 +185,46 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Signals go to one thread that waits for them; the workers never see them.
+    if (o.admin) {
+        try {
+            ServerSettings settings = LoadSettings(o);
+            auto ctx = OpenContext(settings, SystemNow);
+            return RunAdmin(*ctx, o.rest);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "brenvik-server: %s\n", e.what());
+            return 1;
+        }
+    }
+
+    // Signals go to one thread that waits for them; the workers never see them. It runs from
+    // the first moment, so a signal during start-up (opening storage, seeding, making the
+    // request threads) ends the process too, and a start that takes longer than "startSeconds"
+    // is given up with an error rather than left hanging without serving.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    StartWatch watch(stopSignals);
 
     try {
-        ServerSettings settings = ServerSettings::LoadOrCreate(o.dataDir, nullptr);
-        if (!o.listen.empty()) settings.listen = o.listen;
-        if (!o.database.empty()) settings.database = o.database;
-        if (!o.web.empty()) {
-            if (!std::filesystem::is_regular_file(std::filesystem::path(o.web) / "brenvik.html"))
-                throw std::runtime_error("--web " + o.web + ": no brenvik.html there (run make web)");
-            settings.webDir = std::filesystem::absolute(o.web);
-        }
-        if (o.admin) {
-            auto ctx = OpenContext(settings, SystemNow);
-            return RunAdmin(*ctx, o.rest);
-        }
+        ServerSettings settings = LoadSettings(o);
+        watch.SetLimit(settings.startSeconds);
         ServerApp app(settings);
         if (app.context().freshStorage && !o.noSeed) {
             SeedContent(app.context());
             std::fprintf(stderr, "seeded %d house ads\n", SeedHouseAds(app.context(), DefaultAdsSeedDir()));
         }
         std::string url = app.Bind();
+        watch.Serving([&app] { app.Stop(); });
+        struct Unwatch {  // the watch lets go of app before app is gone, whatever happens
+            StartWatch& watch;
+            ~Unwatch() { watch.Finish(); }
+        } unwatch{watch};
         std::printf("listening on %s\n", url.c_str());
         std::fflush(stdout);
-
-        std::thread waiter([&app, stopSignals] {
-            int sig = 0;
-            sigwait(&stopSignals, &sig);
-            if (sig != 0) std::fprintf(stderr, "brenvik-server: stopping (%s)\n", strsignal(sig));
-            app.Stop();
-        });
         bool ok = app.Serve();
-        // Served to the end without a signal (accept failed): wake the waiter so it can be joined.
-        pthread_kill(waiter.native_handle(), SIGTERM);
-        waiter.join();
         std::fprintf(stderr, "brenvik-server: stopped\n");
         return ok ? 0 : 1;
     } catch (const std::exception& e) {

@@ -83,6 +83,7 @@ Json ServerSettings::ToJson() const {
         {"writeTimeoutSeconds", writeTimeoutSeconds},
         {"keepAliveSeconds", keepAliveSeconds},
         {"keepAliveRequests", keepAliveRequests},
+        {"startSeconds", startSeconds},
         {"tlsCert", tlsCert},
         {"tlsKey", tlsKey},
         {"accessLog", accessLog},
@@ -152,6 +153,7 @@ ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* creat
     Read(j, "writeTimeoutSeconds", s.writeTimeoutSeconds);
     Read(j, "keepAliveSeconds", s.keepAliveSeconds);
     Read(j, "keepAliveRequests", s.keepAliveRequests);
+    Read(j, "startSeconds", s.startSeconds);
     Read(j, "tlsCert", s.tlsCert);
     Read(j, "tlsKey", s.tlsKey);
     Read(j, "accessLog", s.accessLog);

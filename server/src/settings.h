@@ -33,6 +33,7 @@ struct ServerSettings {
     int writeTimeoutSeconds = 5;
     int keepAliveSeconds = 5;
     int keepAliveRequests = 1000;
+    int startSeconds = 60;  // a server not serving this long after it was started gives up
     std::string tlsCert, tlsKey;  // both set: HTTPS
     std::string accessLog = "access.log";  // relative to DIR; "-" standard error; "" off
 

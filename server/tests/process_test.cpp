@@ -1,7 +1,11 @@
 // brenvik-server as an operator runs it: first start, files, signals, crashes.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <fstream>
@@ -95,6 +99,40 @@ TEST(Process, FirstStartOnANewDatabaseSeedsDailySpecialAndWelcome) {
     EXPECT_EQ(params["msgData"].size(), 1u);
     EXPECT_EQ(params["shopData"].size(), 1u);
     EXPECT_EQ(again.StopWith(SIGTERM), 0);
+}
+
+// A start-up step that never ends: a database that takes the connection and never answers.
+// The server gives up after "startSeconds", and a SIGTERM meanwhile ends it at once (before,
+// it waited on such a step forever and ignored the signal).
+TEST(Process, AStartThatHangsEndsWithAnErrorOrOnSigterm) {
+    int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 16), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string database = "postgresql://u@127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/none";
+    TempDir dir;
+    WriteSettings(dir.path, {{"ivKey", std::string(32, 'k')}, {"pwdKey", "pwdkey"}, {"startSeconds", 1},
+                             {"database", database}});
+
+    std::string err;
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunServerToEnd(dir.path, {"--no-seed"}, std::nullopt, std::chrono::seconds(20), &err), 1) << err;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_NE(err.find("did not begin serving within 1 s"), std::string::npos) << err;
+
+    WriteSettings(dir.path, {{"ivKey", std::string(32, 'k')}, {"pwdKey", "pwdkey"}, {"startSeconds", 600},
+                             {"database", database}});
+    started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunServerToEnd(dir.path, {"--no-seed"}, std::chrono::milliseconds(500), std::chrono::seconds(20), &err),
+              1)
+        << err;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_NE(err.find("stopped before it began serving"), std::string::npos) << err;
+    ::close(silent);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <stdexcept>
 
 extern char** environ;
@@ -52,8 +53,10 @@ ServerProcess::ServerProcess(const std::filesystem::path& dir, const std::vector
     close(out[0]);
     line_ = text.substr(0, text.find('\n'));
     size_t colon = line_.rfind(':');
-    if (line_.rfind("listening on http://", 0) != 0 || colon == std::string::npos)
+    if (line_.rfind("listening on http://", 0) != 0 || colon == std::string::npos) {
+        StopWith(SIGKILL);  // the destructor does not run for a constructor that throws
         throw std::runtime_error("the server did not start: \"" + text + "\"");
+    }
     port_ = std::stoi(line_.substr(colon + 1));
 }
 
@@ -67,6 +70,60 @@ int ServerProcess::StopWith(int signal) {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunServerToEnd(const std::filesystem::path& dir, const std::vector<std::string>& extra,
+                   std::optional<std::chrono::milliseconds> signalAfter, std::chrono::seconds limit,
+                   std::string* errText) {
+    std::vector<std::string> args = {BRENVIK_SERVER_EXE, "--data-dir", dir.string(), "--listen", "127.0.0.1:0"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    int err[2];
+    if (pipe(err) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    auto argv = Argv(args);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(err[1]);
+    if (rc != 0) {
+        close(err[0]);
+        return -1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool signalled = false;
+    std::string text;
+    int status = 0;
+    for (;;) {
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            close(err[0]);
+            if (errText) *errText = text;
+            return -1;
+        }
+        if (signalAfter && !signalled && now - start >= *signalAfter) {
+            kill(pid, SIGTERM);
+            signalled = true;
+        }
+        pollfd p{err[0], POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+            char buf[4096];
+            ssize_t n = read(err[0], buf, sizeof buf);
+            if (n > 0) text.append(buf, static_cast<size_t>(n));
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));  // closed early
+        }
+    }
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(err[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(err[0]);
+    if (errText) *errText = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -3,7 +3,9 @@
 // files written at start, signals, crashes, several nodes on one database.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,13 @@ private:
     int port_ = 0;
     std::string line_;
 };
+
+// Starts the server as the constructor above does but waits for its end instead, sending
+// SIGTERM after `signalAfter` when that is set. A server still running after `limit` is
+// killed and -1 returned; otherwise the exit status. *err gets its standard error.
+int RunServerToEnd(const std::filesystem::path& dir, const std::vector<std::string>& extra,
+                   std::optional<std::chrono::milliseconds> signalAfter, std::chrono::seconds limit,
+                   std::string* err);
 
 // Runs "brenvik-server admin --data-dir dir args..." and returns its exit status and output.
 int RunAdmin(const std::filesystem::path& dir, const std::vector<std::string>& args, std::string* out);

@@ -54,7 +54,18 @@ function gameServer(exe, dir) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvik-web-server-'));
   const child = spawn(exe, ['--data-dir', data, '--listen', '127.0.0.1:0', '--no-seed', '--web', dir],
                       {stdio: ['ignore', 'pipe', 'inherit']});
-  const stop = () => { child.kill(); fs.rmSync(data, {recursive: true, force: true}); };
+  // SIGTERM, then SIGKILL if it has not ended 5 s later, and SIGKILL when this script ends
+  // any other way: no run leaves a server behind, even one stuck at start.
+  const alive = () => child.exitCode === null && child.signalCode === null;
+  const kill = () => { if (alive()) child.kill('SIGKILL'); };
+  process.on('exit', kill);
+  const stop = () => {
+    if (alive()) {
+      child.kill('SIGTERM');
+      setTimeout(kill, 5000).unref();
+    }
+    fs.rmSync(data, {recursive: true, force: true});
+  };
   return new Promise((resolve, reject) => {
     let out = '';
     const timer = setTimeout(() => { stop(); reject(new Error('brenvik-server did not start')); }, 30000);
