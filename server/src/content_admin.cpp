@@ -10,6 +10,7 @@
 
 #include "clock.h"
 #include "crypto.h"
+#include "shared/pack_name.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -18,9 +19,11 @@ namespace brenvik::server {
 
 std::string AddSpecialPack(ServerContext& ctx, const fs::path& source, const PackListing& listing) {
     std::string name = listing.name.empty() ? source.filename().string() : listing.name;
+    // The game unpacks a pack into the folder its name gives and opens none that breaks the
+    // shared rule, so such a name is refused here rather than listed for nobody to open.
+    if (std::string why = PackName::Problem(name); !why.empty())
+        throw std::runtime_error("the pack name \"" + name + "\" cannot be opened by the game: " + why);
     std::string folder = PackFolderName(name);
-    if (!IsPlainFileName(folder))
-        throw std::runtime_error("the pack name \"" + name + "\" gives no usable folder name");
     std::string error;
     auto pack = ReadPackSource(source, &error);
     if (!pack) throw std::runtime_error(error);

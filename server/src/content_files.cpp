@@ -10,6 +10,7 @@
 
 #include "clock.h"
 #include "settings.h"
+#include "shared/pack_name.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -24,14 +25,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
     return ss.str();
 }
 
-std::string PackFolderName(const std::string& itemName) {
-    std::string out;
-    for (char c : itemName) {
-        if (c == ' ') continue;
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-    return out;
-}
+std::string PackFolderName(const std::string& itemName) { return PackName::Folder(itemName); }
 
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name.size() > 200) return false;

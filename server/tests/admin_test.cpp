@@ -96,6 +96,8 @@ TEST_F(Admin, MistakesAreRefusedWithAReason) {
         {{"params", "set", "--country", "Germany", "hintCoins", "4"}, "two-letter"},
         {{"special", "add", (broken.path / "pack").string()}, "no picture"},
         {{"special", "add", FixturePath("themed/ocean2"), "--name", "../x"}, "folder name"},
+        {{"special", "add", FixturePath("themed/ocean2"), "--name", "Fruit & Veg!"},
+         "the pack name \"Fruit & Veg!\" cannot be opened by the game: it holds \"&\""},
         {{"daily", "upload", "--date", "20270230", (broken.path / "bad.json").string()}, "not a date"},
         {{"daily", "upload", "--date", "20270201", (broken.path / "bad.json").string()}, "not a level file"},
         {{"message", "add", "--type", "X", "--title", "t", "--body", "b"}, "--type"},

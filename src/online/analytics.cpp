@@ -1,10 +1,10 @@
 #include "online/analytics.h"
 
+#include "online/public_address.h"
 #include "online/sign_in.h"
 #include "online/web_url.h"
 #include "platform/app_paths.h"
 #include "platform/games_service.h"
-#include "platform/json_reader.h"
 #include "platform/settings_store.h"
 
 namespace brenvik {
@@ -25,16 +25,14 @@ std::string Analytics::EventBody(const std::string& geo, const std::string& user
 
 void Analytics::sendEvent(const std::string& eventName, const std::string& eventValue) {
     if (!WebUrl::Configured() || WebRequests::Instance().offline()) return;  // nothing to send to
-    SettingsStore& settings = SettingsStore::Shared();
-    if (settings.HasKey("publicIp")) {
-        getCountryByIP(settings.GetString("publicIp"), eventName, eventValue);
+    if (auto stored = PublicAddress::Stored()) {
+        getCountryByIP(*stored, eventName, eventValue);
         return;
     }
     WebRequests::Instance().Get(WebUrl::publicIpUrl, {},
                                 Guard([this, eventName, eventValue](bool ok, const std::string& text) {
-                                    if (!ok) return;
-                                    SettingsStore::Shared().SetString("publicIp", text);
-                                    getCountryByIP(text, eventName, eventValue);
+                                    auto address = ok ? PublicAddress::Parse(text) : std::nullopt;
+                                    if (address) getCountryByIP(*address, eventName, eventValue);
                                 }));
 }
 
@@ -52,13 +50,9 @@ void Analytics::getCountryByIP(const std::string& ipaddress, const std::string& 
     }
     WebRequests::Instance().Get(
         WebUrl::geoUrl + ipaddress, {},
-        Guard([this, userId, device, eventName, eventValue, network](bool ok, const std::string& text) {
-            if (!ok) return;
-            auto doc = JsonReader::Parse(text);
-            std::string country = doc ? JsonReader::Str(*doc, "countryCode") : "";
-            if (country.empty()) return;
-            SettingsStore::Shared().SetString("country", country);
-            SendAnalyticData(country, userId, device, eventName, eventValue, network);
+        Guard([this, ipaddress, userId, device, eventName, eventValue, network](bool ok, const std::string& text) {
+            if (auto country = PublicAddress::Geolocated(ipaddress, ok, text))
+                SendAnalyticData(*country, userId, device, eventName, eventValue, network);
         }));
 }
 
@@ -73,13 +67,16 @@ void Analytics::SendAnalyticData(const std::string& geo, const std::string& user
 void Analytics::setTkn() {
     SettingsStore& settings = SettingsStore::Shared();
     std::string token = settings.GetString("fcmTkn", "null");
-    if (token == "null") return;
+    // The first start's events come close together: one registration at a time.
+    if (token == "null" || registeringToken_) return;
+    registeringToken_ = true;
     WebRequests::Instance().Post(WebUrl::setTkn,
                                  {{"d", AppPaths::DeviceUniqueIdentifier()},
                                   {"tkn", token},
                                   {"userEmail", ""},
                                   {"geo", settings.GetString("country")}},
-                                 Guard([](bool ok, const std::string&) {
+                                 Guard([this](bool ok, const std::string&) {
+                                     registeringToken_ = false;
                                      if (ok) SettingsStore::Shared().SetString("isFcmSet", "true");
                                  }));
 }

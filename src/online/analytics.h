@@ -19,13 +19,16 @@ public:
     void SendAnalyticData(const std::string& geo, const std::string& userId, const std::string& uniID,
                           const std::string& eventName, const std::string& eventValue,
                           const std::string& network);
-    // Registers the stored push token with the server.
+    // Registers the stored push token with the server (one request at a time).
     void setTkn();
 
     // The compact body: six string members in the order geo, uid, oflid, ename, eval, network.
     static std::string EventBody(const std::string& geo, const std::string& userId,
                                  const std::string& uniID, const std::string& eventName,
                                  const std::string& eventValue, const std::string& network);
+
+private:
+    bool registeringToken_ = false;  // a setTkn request is in flight
 };
 
 }  // namespace brenvik

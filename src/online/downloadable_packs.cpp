@@ -13,6 +13,7 @@
 #include "platform/file_util.h"
 #include "platform/log.h"
 #include "platform/texture.h"
+#include "shared/pack_name.h"
 
 namespace brenvik {
 namespace fs = std::filesystem;
@@ -35,17 +36,8 @@ fs::path SpecialPacks::SpecialPacksDirectoryPath() { return AppPaths::DataFolder
 fs::path SpecialPacks::SpecialPackZipFile() const { return SpecialPacksDirectoryPath() / (speciPackName + ".zip"); }
 
 std::optional<std::string> SpecialPacks::FolderName(const std::string& itemName) {
-    std::string folder;
-    for (char c : itemName) {
-        if (c == ' ') continue;
-        folder += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    if (folder.empty() || folder.size() > 100 || folder[0] == '.') return std::nullopt;
-    for (unsigned char c : folder) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c >= 0x80;
-        if (!plain) return std::nullopt;
-    }
-    return folder;
+    if (!PackName::Problem(itemName).empty()) return std::nullopt;
+    return PackName::Folder(itemName);
 }
 
 std::string SpecialPacks::ShortName(const std::string& folder) {
@@ -57,10 +49,8 @@ std::string SpecialPacks::ShortName(const std::string& folder) {
 
 Color SpecialPacks::ParseColour(const std::string& text) {
     size_t b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
-    std::string t = b == std::string::npos ? "" : text.substr(b, e - b + 1);
-    bool valid = t.size() == 7 && t[0] == '#' &&
-                 std::all_of(t.begin() + 1, t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-    return valid ? Color::FromHex(t.c_str()) : Color{0, 1, 0, 1};
+    std::string_view t = b == std::string::npos ? std::string_view() : std::string_view(text).substr(b, e - b + 1);
+    return Color::ParseHex(t).value_or(Color{0, 1, 0, 1});
 }
 
 void SpecialPacks::recallStartForRefres() {
@@ -91,6 +81,13 @@ SpecialPacks::PackProgress SpecialPacks::Progress(const std::string& folder) con
         if (state && state->completed) ++progress.completed;
     }
     return progress;
+}
+
+std::string SpecialPacks::FolderProblem(const fs::path& dir) {
+    if (FilesWithExtension(dir, ".png").empty()) return "no picture (*.png)";
+    if (FilesWithExtension(dir, ".txt").empty()) return "no colour file (*.txt)";
+    if (ReadLevels(dir).empty()) return "no readable level (*.json)";
+    return "";
 }
 
 std::vector<SpecialPacks::FolderLevel> SpecialPacks::ReadLevels(const fs::path& dir) {
@@ -166,7 +163,7 @@ void SpecialPacks::decompressProcess() {
     std::error_code ec;
     fs::path zip = SpecialPackZipFile();
     if (!fs::exists(zip, ec)) return;
-    std::string refused = PackArchive::Extract(zip, SpecialPacksDirectoryPath(), speciPackName);
+    std::string refused = PackArchive::Extract(zip, SpecialPacksDirectoryPath(), speciPackName, {}, FolderProblem);
     fs::remove(zip, ec);
     if (!refused.empty()) {
         Log::Warning("special pack archive '" + speciPackName + "' refused: " + refused);
@@ -179,12 +176,15 @@ void SpecialPacks::decompressProcess() {
 bool SpecialPacks::specialPacks_fileProcess(const std::string& packsName) {
     GameController* gc = GameController::Instance();
     fs::path dir = SpecialPacksDirectoryPath() / packsName;
-    auto pictures = FilesWithExtension(dir, ".png");
-    auto colours = FilesWithExtension(dir, ".txt");
-    if (!gc || pictures.empty() || colours.empty()) {
-        Log::Warning("special pack folder " + dir.string() + " lacks its picture or colour file");
+    if (!gc) return false;
+    if (std::string problem = FolderProblem(dir); !problem.empty()) {
+        Log::Warning("special pack folder " + dir.string() + " removed: " + problem);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
         return false;
     }
+    auto pictures = FilesWithExtension(dir, ".png");
+    auto colours = FilesWithExtension(dir, ".txt");
     spPckName = ShortName(packsName);
     selectedSpPackNm = packsName;
     ColorCode = ReadFile(colours.front()).value_or("");
@@ -192,7 +192,9 @@ bool SpecialPacks::specialPacks_fileProcess(const std::string& packsName) {
 
     specialLvlData.clear();
     levelEntries.clear();
-    int lastCompleted = 0;
+    // A level opens when the one listed before it is completed (or when it is itself), so a
+    // file that did not read locks nothing behind it.
+    int lastCompleted = 0;  // list position (1-based) of the last completed level
     for (FolderLevel& f : ReadLevels(dir)) {
         const int i = f.place;
         f.level.GameLevelNumber = i + 1;
@@ -201,8 +203,8 @@ bool SpecialPacks::specialPacks_fileProcess(const std::string& packsName) {
         entry.index = static_cast<int>(specialLvlData.size());
         entry.number = i + 1;
         entry.completed = state && state->completed;
-        if (entry.completed) lastCompleted = i + 1;
-        entry.locked = lastCompleted < i;
+        if (entry.completed) lastCompleted = entry.index + 1;
+        entry.locked = lastCompleted < entry.index;
         specialLvlData.push_back(std::move(f.level));
         levelEntries.push_back(entry);
     }
@@ -228,8 +230,11 @@ bool SpecialPacks::OnLevelSelected_For_SplPack(int index) {
     level->packInfo = &pack_;
     level->categoryInfo = &category_;
     level->levelData = &playing_;
-    // A special-pack level always starts afresh.
+    // A special-pack level always starts with an empty board, but one completed before stays
+    // completed: the levels after it stay open.
+    auto before = gc->GetLevelSaveData(playing_.Id());
     level->levelSaveData = std::make_shared<LevelSaveData>(playing_);
+    level->levelSaveData->completed = before && before->completed;
     gc->levelSaveDatas.Set(playing_.Id(), level->levelSaveData);
     gc->StartLevel(level, true, true, false, number);
     if (OnlineHooks::showScreen) OnlineHooks::showScreen("game");

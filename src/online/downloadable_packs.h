@@ -5,8 +5,8 @@
 // needs a signed-in player; a tap while signed out starts the sign-in instead.
 //
 // A pack's folder name is its catalogue name without spaces, lower-cased, used only when the
-// result is a plain name (letters, digits, "-", "_", ".", not starting with a dot); the
-// archive is unpacked with the refusals of PackArchive.
+// result is a plain name (the rule of shared/pack_name.h, which the server's admin applies
+// too); the archive is unpacked with the refusals of PackArchive.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -59,14 +59,17 @@ public:
     std::vector<ListEntry> entries;
     // Reads the pack folder's level files and their saved states.
     PackProgress Progress(const std::string& folder) const;
+    // What keeps an unpacked pack folder from opening (no picture, no colour file, no readable
+    // level), or "" when it opens.
+    static std::string FolderProblem(const std::filesystem::path& dir);
 
     void clickSpecialPacksBtnList(const std::string& itmName, const std::string& itmStoreId,
                                   const std::string& itmId);
     void checkSplPacksAvilble(const std::string& itmName);
     void getFilesForSpecialPacks(const std::string& folder);
     void decompressProcess();
-    // Builds the level list of an unpacked pack; false (nothing shown) when the folder lacks
-    // its picture or colour file.
+    // Builds the level list of an unpacked pack; false (nothing shown) when the folder cannot
+    // be opened (FolderProblem), which is then removed so that the next tap downloads it again.
     bool specialPacks_fileProcess(const std::string& packsName);
     // Starts level index of the opened pack afresh on the game screen.
     bool OnLevelSelected_For_SplPack(int index);

@@ -8,6 +8,7 @@
 #include "online/connectivity.h"
 #include "online/online_clock.h"
 #include "online/online_hooks.h"
+#include "online/public_address.h"
 #include "online/server_messages.h"
 #include "online/sql_manager.h"
 #include "online/web_url.h"
@@ -26,18 +27,17 @@ const char* const kShopTextKeys[] = {"itemName", "itemDesc", "itemImage", "itemT
 const char* const kShopTimeKey = "date_format(insTime,'%Y-%m-%d %T')";
 
 // What is wrong with the answer's shape, or "" when every member the game reads has the type
-// it expects (absent members are allowed: they read as 0 or "").
+// it expects. The seven parameters must all be there: an answer without one (a proxy's page,
+// a cut-off body) would otherwise set free hints and pay rewards of 0. Messages and catalogue
+// rows may leave members out (they read as "").
 std::string ShapeError(const Json& doc) {
     if (!doc.is_object()) return "the answer is not an object";
-    if (doc.contains("parData")) {
-        const Json& par = doc["parData"];
-        if (!par.is_array()) return "\"parData\" is not an array";
-        if (!par.empty()) {
-            if (!par[0].is_object()) return "\"parData\"[0] is not an object";
-            for (const char* key : kParameterKeys)
-                if (par[0].contains(key) && !par[0][key].is_number_integer())
-                    return std::string("\"") + key + "\" is not an integer";
-        }
+    const Json* par = JsonReader::Find(doc, "parData");
+    if (!par || !par->is_array() || par->empty()) return "\"parData\" is not a list with the parameters";
+    if (!(*par)[0].is_object()) return "\"parData\"[0] is not an object";
+    for (const char* key : kParameterKeys) {
+        if (!(*par)[0].contains(key)) return std::string("\"") + key + "\" is missing";
+        if (!(*par)[0][key].is_number_integer()) return std::string("\"") + key + "\" is not an integer";
     }
     if (doc.contains("msgData")) {
         if (!doc["msgData"].is_array()) return "\"msgData\" is not an array";
@@ -67,10 +67,7 @@ std::string ShapeError(const Json& doc) {
 constexpr int kMaxAmount = 1000000000;
 void ReadAmount(const Json& params, const char* key, int& member, int maxValue = kMaxAmount) {
     const Json* v = JsonReader::Find(params, key);
-    if (!v) {
-        member = 0;  // an absent key reads as 0
-        return;
-    }
+    if (!v) return;  // ShapeError has made sure it is there
     std::optional<int> value = JsonReader::IntValue(*v);
     if (!value || *value < 0) {
         Log::Warning(std::string("game parameter \"") + key + "\" of " + JsonText(*v) + " refused; " +
@@ -91,35 +88,29 @@ void GameParameters::StartConnectivityCheck() {
 }
 
 void GameParameters::getIP() {
-    SettingsStore& settings = SettingsStore::Shared();
-    if (settings.HasKey("publicIp")) {
-        getCountryFromIp();
+    if (auto stored = PublicAddress::Stored()) {
+        getCountryFromIp(*stored);
         return;
     }
     WebRequests::Instance().Get(WebUrl::publicIpUrl, {}, Guard([this](bool ok, const std::string& text) {
         if (!ok) return;
-        SettingsStore::Shared().SetString("publicIp", text);
-        getCountryFromIp();
+        auto address = PublicAddress::Parse(text);
+        if (!address) {
+            Log::Warning("the public-address echo answered no address; parameters are not requested");
+            return;
+        }
+        getCountryFromIp(*address);
     }));
 }
 
-void GameParameters::getCountryFromIp() {
+void GameParameters::getCountryFromIp(const std::string& address) {
     SettingsStore& settings = SettingsStore::Shared();
     if (settings.HasKey("country")) {
         getGameParam(settings.GetString("country"));
         return;
     }
-    std::string url = WebUrl::geoUrl + settings.GetString("publicIp");
-    WebRequests::Instance().Get(url, {}, Guard([this](bool ok, const std::string& text) {
-        if (!ok) return;
-        auto doc = JsonReader::Parse(text);
-        std::string country = doc ? JsonReader::Str(*doc, "countryCode") : "";
-        if (country.empty()) {
-            Log::Warning("geolocation answer without a country; parameters are not requested");
-            return;
-        }
-        SettingsStore::Shared().SetString("country", country);
-        getGameParam(country);
+    WebRequests::Instance().Get(WebUrl::geoUrl + address, {}, Guard([this, address](bool ok, const std::string& text) {
+        if (auto country = PublicAddress::Geolocated(address, ok, text)) getGameParam(*country);
     }));
 }
 
@@ -143,8 +134,7 @@ bool GameParameters::ApplyParameters(const std::string& body) {
         Log::Warning("game parameters refused: " + why + "; the built-in values stay");
         return false;
     }
-    const Json& par = JsonReader::Arr(*doc, "parData");
-    const Json params = par.empty() ? Json::object() : par[0];
+    const Json& params = JsonReader::Arr(*doc, "parData")[0];
     ReadAmount(params, "hintCoins", GameController::coinCostPerHint);
     ReadAmount(params, "adCoins", GameController::coinsToReward);
     ReadAmount(params, "multLtrHintCoins", GameController::coinCostPerMultiHint);

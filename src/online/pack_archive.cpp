@@ -57,7 +57,7 @@ bool IsLink(zip_t* zip, zip_uint64_t index) {
 }  // namespace
 
 std::string Extract(const fs::path& archive, const fs::path& parent, const std::string& folder,
-                    PackArchiveLimits limits) {
+                    PackArchiveLimits limits, const ContentCheck& check) {
     std::error_code ec;
     if (folder.empty() || folder.find('/') != std::string::npos || folder == "." || folder == "..")
         return "not a plain folder name: " + folder;
@@ -126,6 +126,8 @@ std::string Extract(const fs::path& archive, const fs::path& parent, const std::
         if (!file.flush()) return fail("cannot write " + out.string());
     }
 
+    if (check)
+        if (std::string missing = check(staging); !missing.empty()) return fail(missing);
     fs::remove_all(target, ec);
     fs::rename(staging, target, ec);
     if (ec) return fail("cannot move the pack into " + target.string());

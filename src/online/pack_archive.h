@@ -7,6 +7,7 @@
 // place, so a refused or broken archive leaves nothing behind.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace brenvik {
@@ -17,9 +18,14 @@ struct PackArchiveLimits {
 };
 
 namespace PackArchive {
+// What is missing from an unpacked folder for it to be usable, or "" when nothing is.
+using ContentCheck = std::function<std::string(const std::filesystem::path& unpacked)>;
+
 // Extracts archive into parent/folder. Returns "" on success, otherwise why it was refused.
+// check, when given, looks at the unpacked folder before it is moved into place; what it
+// reports refuses the archive like any other fault.
 std::string Extract(const std::filesystem::path& archive, const std::filesystem::path& parent,
-                    const std::string& folder, PackArchiveLimits limits = {});
+                    const std::string& folder, PackArchiveLimits limits = {}, const ContentCheck& check = {});
 }  // namespace PackArchive
 
 }  // namespace brenvik

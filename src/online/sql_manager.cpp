@@ -52,9 +52,13 @@ std::string Column(sqlite3_stmt* st, int i) {
 
 std::filesystem::path SqlManager::DatabasePath() { return AppPaths::DataFolder() / "My_Database"; }
 
-bool SqlManager::CreateTable() {
+namespace {
+
+// Creates the table when it is missing and checks that the file is a sound database; "" when
+// it is, otherwise SQLite's words for what is wrong.
+std::string CreateAndCheck() {
     Db db = Open();
-    if (!db) return false;
+    if (!db) return "cannot be opened";
     char* error = nullptr;
     int rc = sqlite3_exec(db.get(),
                           "CREATE TABLE IF NOT EXISTS shop_db_table (itemId TEXT, itemName VARCHAR(200), "
@@ -62,8 +66,41 @@ bool SqlManager::CreateTable() {
                           "itemCnt VARCHAR(200), storeId VARCHAR(200), insTime TEXT, updtTime TEXT);",
                           nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        Log::Error(std::string("catalogue database: ") + (error ? error : "error"));
+        std::string why = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
+        return why;
+    }
+    Statement st = Prepare(db.get(), "PRAGMA quick_check;");
+    if (!st) return sqlite3_errmsg(db.get());
+    rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) return sqlite3_errmsg(db.get());
+    std::string verdict = Column(st.get(), 0);
+    return verdict == "ok" ? "" : verdict;
+}
+
+}  // namespace
+
+bool SqlManager::CreateTable() {
+    std::string problem = CreateAndCheck();
+    if (problem.empty()) return true;
+    // The catalogue is only a copy of the server's: a damaged file is set aside (for a look
+    // later) and made again, and the next parameters answer brings every row back.
+    const std::filesystem::path path = DatabasePath();
+    std::filesystem::path aside = path;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) std::filesystem::remove(path, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path extra = path;
+        extra += suffix;
+        std::filesystem::remove(extra, ec);
+    }
+    Log::Warning("catalogue database " + path.string() + " is damaged (" + problem + "); set aside as " +
+                 aside.filename().string() + " and made again");
+    problem = CreateAndCheck();
+    if (!problem.empty()) {
+        Log::Error("catalogue database " + path.string() + ": " + problem);
         return false;
     }
     return true;

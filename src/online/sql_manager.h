@@ -24,7 +24,9 @@ public:
     // The database file (data folder + "/My_Database").
     static std::filesystem::path DatabasePath();
 
-    // Creates the table when it is missing. False (and a log line) on an SQLite error.
+    // Creates the table when it is missing. A file that is no sound database is renamed to
+    // My_Database.damaged and made again empty (the catalogue is a cache of the server's).
+    // False (and a log line) when even the new file fails.
     static bool CreateTable();
     // max(insTime), "" for an empty table; nullopt on an error.
     static std::optional<std::string> getUpdtTime();

@@ -2,6 +2,8 @@
 // Small value types of the UI: points, colours, rectangles and 2D affine transforms.
 // UI space: x right, y up; rectangles are stored as an origin (bottom-left) and a size.
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace brenvik {
 
@@ -45,7 +47,9 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
-    // "#RRGGBB" or "#RRGGBBAA"; anything else reads as opaque white.
+    // "#RGB" (each digit doubled), "#RRGGBB" or "#RRGGBBAA"; nullopt for anything else.
+    static std::optional<Color> ParseHex(std::string_view text);
+    // ParseHex, with anything it refuses reading as opaque white.
     static Color FromHex(const char* text);
 };
 

@@ -85,7 +85,8 @@ TEST_F(LevelFlow, HintPriceLabelsFollowParametersThatArriveLate) {
     GameParameters* params = GameParameters::Instance();
     ASSERT_TRUE(params);
     ASSERT_TRUE(params->ApplyParameters(
-        R"({"parData":[{"hintCoins":70,"multLtrHintCoins":90,"wordHintCoins":110}],"msgData":[],"shopData":[]})"));
+        R"({"parData":[{"hintCoins":70,"multLtrHintCoins":90,"wordHintCoins":110,"adCoins":0,"oneTimeRew":0,)"
+        R"("dailyRew":0,"adFreq":3}],"msgData":[],"shopData":[]})"));
     Seconds(1.1);
     EXPECT_EQ(ui().coinsPerHintText->text, "70");
     EXPECT_EQ(ui().coinsPerMultiHintText->text, "90");

@@ -1,11 +1,14 @@
 // Credential blobs, the catalogue store, pack folder names and colours.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/core_harness.h"
 #include "online/credential.h"
 #include "online/downloadable_packs.h"
 #include "online/sql_manager.h"
 #include "platform/app_paths.h"
+#include "platform/file_util.h"
 
 namespace brenvik {
 namespace {
@@ -86,6 +89,8 @@ TEST(SpecialPackNames, FolderAndShortNames) {
         {"   ", nullptr},
         {"back\\slash", nullptr},
         {"semi;colon", nullptr},
+        {"Fruit & Veg!", nullptr},
+        {"Caf\xc3\xa9 Life", "caf\xc3\xa9life"},
     };
     for (const Case& c : cases) {
         auto folder = SpecialPacks::FolderName(c.name);
@@ -99,16 +104,58 @@ TEST(SpecialPackNames, FolderAndShortNames) {
 }
 
 TEST(SpecialPackColour, TrimmedHtmlColourOrGreen) {
-    Color c = SpecialPacks::ParseColour(" #FF8800\n");
-    EXPECT_FLOAT_EQ(c.r, 1.0f);
-    EXPECT_NEAR(c.g, 0x88 / 255.0f, 1e-6);
-    EXPECT_FLOAT_EQ(c.b, 0.0f);
-    for (const char* bad : {"", "FF8800", "#FF88", "#GG8800", "red"}) {
-        Color g = SpecialPacks::ParseColour(bad);
-        EXPECT_EQ(g.r, 0.0f) << bad;
-        EXPECT_EQ(g.g, 1.0f) << bad;
-        EXPECT_EQ(g.b, 0.0f) << bad;
-        EXPECT_EQ(g.a, 1.0f) << bad;
+    const Color green{0, 1, 0, 1};
+    struct Case {
+        const char* text;
+        Color colour;
+    };
+    const Case cases[] = {
+        {" #FF8800\n", {1, 0x88 / 255.0f, 0, 1}},
+        {"#f80", {1, 0x88 / 255.0f, 0, 1}},
+        {"#FF880080\r\n", {1, 0x88 / 255.0f, 0, 0x80 / 255.0f}},
+        {"", green},
+        {"FF8800", green},
+        {"#FF88", green},
+        {"#FF8800F", green},
+        {"#GG8800", green},
+        {"#F8G", green},
+        {"red", green},
+    };
+    for (const Case& c : cases) {
+        Color got = SpecialPacks::ParseColour(c.text);
+        EXPECT_NEAR(got.r, c.colour.r, 1e-6) << c.text;
+        EXPECT_NEAR(got.g, c.colour.g, 1e-6) << c.text;
+        EXPECT_NEAR(got.b, c.colour.b, 1e-6) << c.text;
+        EXPECT_NEAR(got.a, c.colour.a, 1e-6) << c.text;
+    }
+}
+
+// The catalogue is a cache of the server's: a file that is not a sound database is set aside
+// and made again, so packs list again and the next answer refills it.
+TEST_F(CatalogueStore, ADamagedFileIsSetAsideAndMadeAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::filesystem::path& p) { WriteFileAtomic(p, std::string(4096, 'x')); }},
+        {"pages overwritten",
+         [](const std::filesystem::path& p) {
+             std::string bytes = *ReadFile(p);
+             ASSERT_GT(bytes.size(), 4096u);
+             for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+             WriteFileAtomic(p, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SqlManager::insertShopData(7, "Sea", "", "", "S", "0", "1", "st", "2026-01-02 03:04:05", ""));
+        c.damage(SqlManager::DatabasePath());
+        ASSERT_TRUE(SqlManager::CreateTable());
+        EXPECT_EQ(SqlManager::getUpdtTime(), "") << "an empty catalogue asks for every row";
+        EXPECT_TRUE(std::filesystem::exists(SqlManager::DatabasePath().string() + ".damaged"));
+        ASSERT_TRUE(SqlManager::insertShopData(9, "Fish", "", "", "S", "0", "1", "st", "2026-02-02 00:00:00", ""));
+        ASSERT_EQ(SqlManager::getSqlDataSpecialPacksList().size(), 1u);
     }
 }
 

@@ -154,15 +154,79 @@ TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
 
     ASSERT_TRUE(g.packs->OnLevelSelected_For_SplPack(0));
     auto& level = *g.game->gc->CurrentActiveLevel;
-    EXPECT_FALSE(level.levelSaveData->completed) << "a special-pack level always starts afresh";
-    EXPECT_TRUE(level.levelSaveData->foundWords.empty());
+    EXPECT_TRUE(level.levelSaveData->foundWords.empty()) << "a special-pack level starts with an empty board";
+    EXPECT_TRUE(level.levelSaveData->completed) << "but stays completed";
     EXPECT_FLOAT_EQ(level.packInfo->color.r, 1.0f);
     EXPECT_EQ(level.levelData->GameLevelNumber, 1);
+    // Back on the list the level after it is still open.
+    ASSERT_TRUE(g.packs->specialPacks_fileProcess("sealife2"));
+    EXPECT_TRUE(g.packs->levelEntries[0].completed);
+    EXPECT_FALSE(g.packs->levelEntries[1].locked);
 
     // Opened again: played from the device, nothing downloaded.
     g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
     g.Drain();
     EXPECT_EQ(files.asked.size(), 1u);
+}
+
+// Locks follow the list: a level file that does not read locks nothing behind it.
+TEST_F(SpecialPackTest, AnUnreadableLevelFileLocksNothingBehindIt) {
+    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
+                                          {"sealife2/2.json", "{ not a level"},
+                                          {"sealife2/3.json", Fixture("teab.json")},
+                                          {"sealife2/4.json", Fixture("one.json")},
+                                          {"sealife2/bg.png", "picture"},
+                                          {"sealife2/colour.txt", "#123"}});
+    SignIn();
+    auto done = std::make_shared<LevelSaveData>(*g.game->gc->GetLevelData(0, 0, 0));
+    done->completed = true;
+    g.game->gc->levelSaveDatas.Set("h-cats", done);
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    ASSERT_EQ(g.packs->levelEntries.size(), 3u);
+    std::vector<int> numbers;
+    for (auto& e : g.packs->levelEntries) numbers.push_back(e.number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 3, 4})) << "the files keep their places";
+    EXPECT_FALSE(g.packs->levelEntries[1].locked) << "the level listed after a completed one is open";
+    EXPECT_TRUE(g.packs->levelEntries[2].locked);
+}
+
+// An archive that unpacks into a folder the game cannot open is not kept, nor is such a folder
+// found later: the next tap downloads the pack again.
+TEST_F(SpecialPackTest, APackThatCannotOpenIsDownloadedAgain) {
+    const std::vector<std::pair<const char*, std::vector<test::ZipEntry>>> archives = {
+        {"no picture", {{"sealife2/1.json", Fixture("cats.json")}, {"sealife2/c.txt", "#FF8800"}}},
+        {"no colour file", {{"sealife2/1.json", Fixture("cats.json")}, {"sealife2/bg.png", "picture"}}},
+        {"no readable level",
+         {{"sealife2/1.json", "[]"}, {"sealife2/bg.png", "picture"}, {"sealife2/c.txt", "#FF8800"}}},
+    };
+    SignIn();
+    size_t asked = 0;
+    for (const auto& [what, entries] : archives) {
+        SCOPED_TRACE(what);
+        files.files["sp:sealife2.zip"] = Zip(entries);
+        g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+        g.Drain();
+        EXPECT_EQ(files.asked.size(), ++asked);
+        EXPECT_TRUE(fs::is_empty(SpecialPacks::SpecialPacksDirectoryPath()));
+        EXPECT_TRUE(screens.empty());
+    }
+    // A good pack whose picture is lost later: the tap that fails to open it removes the folder.
+    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
+                                          {"sealife2/bg.png", "picture"},
+                                          {"sealife2/c.txt", "#FF8800"}});
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    fs::path folder = SpecialPacks::SpecialPacksDirectoryPath() / "sealife2";
+    ASSERT_TRUE(fs::exists(folder / "1.json"));
+    fs::remove(folder / "bg.png");
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    EXPECT_FALSE(fs::exists(folder));
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    g.Drain();
+    EXPECT_EQ(files.asked.size(), asked + 2);
+    EXPECT_TRUE(fs::exists(folder / "bg.png"));
 }
 
 TEST_F(SpecialPackTest, AHostileArchiveIsRefusedAndNothingIsWritten) {

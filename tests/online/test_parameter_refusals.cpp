@@ -35,7 +35,8 @@ TEST(GameParameters, NegativeOrOutOfRangeAmountsAreRefusedAndTheBuiltInOnesStay)
              "dailyRew":-25,"adFreq":-2})",
          50, 40, 75, 0, 180, {"hintCoins", "wordHintCoins", "adCoins", "oneTimeRew", "dailyRew", "adFreq"}},
         // 2^31 is no int; minutes that would overflow as seconds are cut.
-        {R"({"hintCoins":2147483648,"multLtrHintCoins":0,"wordHintCoins":30,"adCoins":5,"adFreq":100000000})",
+        {R"({"hintCoins":2147483648,"multLtrHintCoins":0,"wordHintCoins":30,"adCoins":5,"oneTimeRew":0,
+             "dailyRew":0,"adFreq":100000000})",
          50, 0, 30, 5, std::numeric_limits<int>::max() / 60 * 60, {"hintCoins"}},
     };
     for (const Case& c : cases) {

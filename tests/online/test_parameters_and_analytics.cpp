@@ -97,7 +97,7 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "otr=200"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "drw=25"), names.end());
-    EXPECT_GE(rec.setTkn, 1);
+    EXPECT_EQ(rec.setTkn, 1) << "the first start's events register the token once";
     EXPECT_EQ(g.Settings().GetString("isFcmSet"), "true");
 
     // Messages and catalogue rows; the start-up messages ("S") are on screen.
@@ -146,6 +146,16 @@ TEST(GameParameters, BrokenAnswersChangeNothing) {
                              "application/json");
          }},
         {"wrong shape", [](httplib::Response& res) { res.set_content(R"({"parData":{"hintCoins":1},"msgData":"x"})", "application/json"); }},
+        // Whole or not at all: one parameter short, or none, and nothing of the answer is used.
+        {"a parameter missing",
+         [](httplib::Response& res) {
+             std::string answer = kAnswer;
+             const std::string daily = "\"dailyRew\":25,";
+             answer.erase(answer.find(daily), daily.size());
+             res.set_content(answer, "application/json");
+         }},
+        {"no parameters", [](httplib::Response& res) { res.set_content(R"({"parData":[],"msgData":[],"shopData":[]})", "application/json"); }},
+        {"a portal's page", [](httplib::Response& res) { res.set_content("<html><body>Sign in to the hotel wifi</body></html>", "text/html"); }},
         {"HTTP 500", [](httplib::Response& res) {
              res.status = 500;
              res.set_content(kAnswer, "application/json");
@@ -175,6 +185,78 @@ TEST(GameParameters, BrokenAnswersChangeNothing) {
         EXPECT_TRUE(getMsgPopup::getMsgDatas.empty());
         EXPECT_TRUE(SqlManager::getSqlDataSpecialPacksList().empty());
         EXPECT_FALSE(g.params->parametersApplied);
+    }
+}
+
+// One bad answer on the way to the country never cuts the device off: the address is kept only
+// once a geolocation with it found a country, so the next start (here: a second check) looks
+// again and gets its parameters.
+TEST(GameParameters, ABadEchoOrGeolocationIsLookedUpAgainAtTheNextStart) {
+    struct Case {
+        const char* what;
+        const char* storedBefore;  // "publicIp" of an earlier version, or nullptr
+        const char* firstEcho;     // the echo's answer at the first start
+        int firstGeoStatus;        // the geolocation's status at the first start
+    };
+    const Case cases[] = {
+        {"a captive portal's page", nullptr, "<html><body>Log in to the hotel wifi</body></html>", 200},
+        {"a geolocation that fails", nullptr, "203.0.113.9", 503},
+        {"a page stored by an earlier version", "<html>portal</html>", "203.0.113.9", 200},
+        {"trailing white space", nullptr, " 203.0.113.9\r\n", 200},
+        {"an IPv6 address", nullptr, "2001:db8::9", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Peer {
+            std::mutex mutex;
+            std::string echo;
+            int geoStatus = 200;
+            std::vector<std::string> geoAsked;
+            int parameters = 0;
+        } peer;
+        peer.echo = c.firstEcho;
+        peer.geoStatus = c.firstGeoStatus;
+        test::OnlineGame g;
+        g.server.server.Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+        g.server.server.Get("/ip", [&peer](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(peer.mutex);
+            res.set_content(peer.echo, "text/html");
+        });
+        g.server.server.Get(R"(/geo/(.*))", [&peer](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(peer.mutex);
+            peer.geoAsked.push_back(req.matches[1]);
+            res.status = peer.geoStatus;
+            res.set_content(R"({"countryCode":"DE"})", "application/json");
+        });
+        g.server.server.Get("/api/getGameParameters", [&peer](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(peer.mutex);
+            ++peer.parameters;
+            res.set_content(kAnswer, "application/json");
+        });
+        g.StartOnline();
+        if (c.storedBefore) g.Settings().SetString("publicIp", c.storedBefore);
+        g.params->StartConnectivityCheck();
+        g.Drain();
+        const bool firstOk = c.firstGeoStatus == 200 && std::string(c.firstEcho).find('<') == std::string::npos;
+        for (const std::string& asked : peer.geoAsked)
+            EXPECT_EQ(asked.find_first_of(" \r\n<"), std::string::npos) << "asked for '" << asked << "'";
+        if (!firstOk) {
+            EXPECT_FALSE(g.Settings().HasKey("publicIp"));
+            EXPECT_FALSE(g.Settings().HasKey("country"));
+            EXPECT_EQ(peer.parameters, 0);
+        }
+        {
+            std::lock_guard lock(peer.mutex);
+            peer.echo = "203.0.113.9";
+            peer.geoStatus = 200;
+        }
+        g.params->StartConnectivityCheck();
+        g.Drain();
+        const std::string address = g.Settings().GetString("publicIp");
+        EXPECT_TRUE(address == "203.0.113.9" || address == "2001:db8::9") << address;
+        EXPECT_EQ(g.Settings().GetString("country"), "DE");
+        EXPECT_EQ(peer.parameters, firstOk ? 2 : 1);
+        EXPECT_TRUE(g.params->parametersApplied);
     }
 }
 
