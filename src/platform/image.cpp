@@ -38,7 +38,10 @@ std::vector<Level> Levels(Image::Shape shape, const Rect& r, float radius, int s
         return out;
     }
     float rad = std::clamp(radius - inset, 0.f, std::min(W, H));
-    int steps = rad > 0 ? std::max(1, segments) : 0;
+    // At least one segment per 6 pixels of radius: the chords then stray under a tenth of a
+    // pixel from the arc, so a large corner shows no facets under its soft rim.
+    const int fine = static_cast<int>(std::ceil(rad * pixelsPerUnit / 6));
+    int steps = rad > 0 ? std::clamp(fine, std::max(1, segments), 48) : 0;
     for (int k = 0; k <= steps; ++k) {  // bottom corners, -90..0 degrees
         float a =
             -kPi / 2 + (kPi / 2) * static_cast<float>(k) / static_cast<float>(std::max(1, steps));

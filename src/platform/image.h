@@ -20,7 +20,7 @@ class Image : public Graphic, public ILayoutElement {
     std::shared_ptr<Texture> sprite;  // nullptr: solid colour
     Shape shape = Shape::Rectangle;
     float cornerRadius = 0;  // RoundedRectangle, in local units (clamped to half the side)
-    int cornerSegments = 8;  // triangles per rounded corner
+    int cornerSegments = 8;  // least triangles per rounded corner (more for a large one)
     // Fit the sprite inside the rectangle keeping its aspect ratio (centred).
     bool preserveAspect = false;
     // Filled: only fillAmount (0..1) of the image is drawn: from the left (Horizontal), from

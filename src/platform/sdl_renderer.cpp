@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/scaled_copies.h"
+#include "platform/soft_triangles.h"
 #include "platform/texture.h"
 
 namespace brenvik {
@@ -176,6 +177,7 @@ void SdlRenderer::BeginFrame() {
     ResetCounters();
     if (scaled_) scaled_->NextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
     Color c = clearColor();
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -187,10 +189,12 @@ void SdlRenderer::BeginPartialFrame() {
     ResetCounters();
     if (scaled_) scaled_->NextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
 }
 
 void SdlRenderer::ClearArea(const PixelRect& area) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
     Color c = clearColor();
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -247,8 +251,17 @@ void SdlRenderer::DrawMesh(const DrawVertex* verts, int vertexCount, const int* 
     // triangles that form an axis-aligned rectangle (glyphs, panels, the bands of discs) are
     // far cheaper as a fill or a blit, so draw those that way, in order.
     pending_.clear();
+    SDL_Surface* target = surface_ ? surface_ : windowSurface_;
+    const bool ownFill = !tex && CanFillTriangles(target);
     auto flush = [&] {
         if (pending_.empty()) return;
+        if (ownFill) {  // keeps the vertices' fractions (see soft_triangles.h)
+            SDL_RenderFlush(renderer_);  // what SDL queued lies underneath
+            FillTriangles(target, clip_.value_or(PixelRect{0, 0, target->w, target->h}), verts,
+                          pending_.data(), static_cast<int>(pending_.size()));
+            pending_.clear();
+            return;
+        }
         SDL_RenderGeometryRaw(renderer_, tex, xy_.data(), sizeof(float) * 2,
                               reinterpret_cast<const SDL_Color*>(rgba_.data()), 4,
                               tex ? uv_.data() : nullptr, sizeof(float) * 2, vertexCount,
@@ -303,20 +316,19 @@ bool SdlRenderer::DrawAsRect(const DrawVertex* v, const int* six, SDL_Texture* t
     const Color c = v[six[0]].color;
     if (w < eps || h < eps) return true;  // nothing to draw (blank glyphs)
     if (!tex) {
-        // A fill's pixels differ from what the triangle rasteriser would cover for the same
-        // rectangle by up to a pixel; next to triangles of the same shape (a disc's bands and
-        // rims) that would leave a seam. So only opaque fills take this path, rounded outwards:
-        // the overlap with a neighbour of the same colour cannot be seen, and translucent
-        // fills, where it could, stay triangles.
-        // A translucent fill whose edges lie on whole pixels covers exactly the pixels the
-        // triangles would (a screen shade, a bar), so it may take the fast path too.
+        // A fill covers the pixels whose centres lie inside it, as the triangle rasteriser
+        // does, so a band of a disc ends where its slanted neighbours and its soft rim begin.
+        // (Rounding outwards instead pushes opaque pixels into the rim and shows as steps.)
+        // Edges that fall exactly on a pixel centre take that pixel: an overlap of the same
+        // colour cannot be seen where a seam could. A translucent fill takes this path only
+        // when its edges lie on whole pixels (a screen shade, a bar), where no pixel is drawn
+        // twice.
         const std::uint8_t alpha = ToByte(c.a);
         auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
         if (alpha != 255 && !(whole(x0) && whole(y0) && whole(x1) && whole(y1))) return false;
-        const float fx0 = alpha == 255 ? std::floor(x0) : std::round(x0);
-        const float fy0 = alpha == 255 ? std::floor(y0) : std::round(y0);
-        const float fx1 = alpha == 255 ? std::ceil(x1) : std::round(x1);
-        const float fy1 = alpha == 255 ? std::ceil(y1) : std::round(y1);
+        const float fx0 = std::ceil(x0 - 0.5f - 1e-3f), fy0 = std::ceil(y0 - 0.5f - 1e-3f);
+        const float fx1 = std::floor(x1 + 0.5f + 1e-3f), fy1 = std::floor(y1 + 0.5f + 1e-3f);
+        if (fx1 <= fx0 || fy1 <= fy0) return true;
         const SDL_FRect fill{fx0, fy0, fx1 - fx0, fy1 - fy0};
         if (!draw) return true;
         SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), alpha);
@@ -361,6 +373,7 @@ bool SdlRenderer::DrawAsRect(const DrawVertex* v, const int* six, SDL_Texture* t
 }
 
 void SdlRenderer::SetClip(const std::optional<PixelRect>& clip) {
+    clip_ = clip;
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;

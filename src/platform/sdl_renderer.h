@@ -100,6 +100,7 @@ class SdlRenderer : public Renderer {
     std::vector<float> xy_, uv_;
     std::vector<std::uint8_t> rgba_;
     std::vector<int> pending_;
+    std::optional<PixelRect> clip_;  // as last set, for the triangles drawn here
 };
 
 }  // namespace brenvik

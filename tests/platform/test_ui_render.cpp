@@ -203,5 +203,40 @@ TEST(HeadlessDrawing, GroupAlphaMasksAndSpritesChangeWhatIsDrawn) {
     std::filesystem::remove_all(dir);
 }
 
+// The soft rim of a rounded shape is one pixel wide, so where its vertices fall inside a pixel
+// decides how the edge looks: a renderer that rounds them to whole pixels draws steps.
+TEST(HeadlessDrawing, SoftEdgesKeepTheirSubPixelPlaceAndSharedEdgesBlendOnce) {
+    std::string error;
+    auto renderer = SdlRenderer::CreateHeadless(80, 40, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    renderer->SetClearColor(Color::Black());
+    renderer->BeginFrame();
+    const Color white = Color::White(), clear = Color::White().WithAlpha(0), half = Color::White().WithAlpha(0.5f);
+    auto draw = [&](std::vector<DrawVertex> v, std::vector<int> idx) {
+        renderer->DrawMesh(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), nullptr);
+    };
+    // A ramp from opaque at x = 10.25 to clear at x = 11.25, as a rim beside a solid part.
+    draw({{{10.25f, 0}, white, {}}, {{11.25f, 0}, clear, {}}, {{11.25f, 20}, clear, {}}, {{10.25f, 20}, white, {}}},
+         {0, 1, 2, 2, 3, 0});
+    // A translucent diamond made of two triangles that share its vertical diagonal.
+    draw({{{50, 2}, half, {}}, {{62, 14}, half, {}}, {{50, 26}, half, {}}, {{38, 14}, half, {}}}, {0, 1, 2, 2, 3, 0});
+    renderer->Present();
+    const auto cap = renderer->CaptureRGBA();
+    struct Case {
+        int x, y;
+        float grey;
+        const char* where;
+    } cases[] = {
+        {9, 10, 0, "left of the ramp"},
+        {10, 10, 0.75f, "the ramp's first pixel, its centre a quarter pixel in"},
+        {11, 10, 0, "right of the ramp"},
+        {49, 14, 0.5f, "left of the shared edge"},
+        {50, 14, 0.5f, "on the shared edge, blended once"},
+        {50, 5, 0.5f, "on the shared edge near the top"},
+        {37, 14, 0, "outside the diamond"},
+    };
+    for (const Case& c : cases) ExpectColor(cap.At(c.x, c.y), {c.grey, c.grey, c.grey, 1}, c.where);
+}
+
 }  // namespace
 }  // namespace brenvik
