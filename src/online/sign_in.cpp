@@ -26,30 +26,39 @@ void SignIn::OnAwake() {
     isLoggedIn = false;
 }
 
-void SignIn::LoginGPG() { Login("a"); }
+void SignIn::LoginGPG(Done done) { Login("a", std::move(done)); }
 
-void SignIn::Login(const std::string& os) {
-    GamesService::Shared().Authenticate([this, os](bool success) {
+void SignIn::Login(const std::string& os, Done done) {
+    auto report = [done](Outcome outcome) {
+        if (done) done(outcome);
+    };
+    GamesService::Shared().Authenticate([this, os, report](bool success) {
         isLoggedIn = success;
         GameController::isLoggedIn = success;
         if (!success) {
             if (gameplayAccountMsgPopup) gameplayAccountMsgPopup->SetActive(true);
             ShownMessages::Record({"signIn", "Sign-in failed", "The games service could not sign you in."});
+            report(Outcome::GamesServiceFailed);
             return;
         }
         playerId = GamesService::Shared().LocalPlayerId();
         std::string id = playerId;
         try {
             std::string cred = Helper::MakeCredential(id + ":" + id + os + WebUrl::pwdKey, WebUrl::IvKey);
-            loginWeb(cred, Guard([id](bool ok, const std::string& text) {
-                if (!ok) return;
+            loginWeb(cred, Guard([id, report](bool ok, const std::string& text) {
+                if (!ok) {
+                    report(Outcome::ServerNotReached);
+                    return;
+                }
                 auto doc = JsonReader::Parse(text);
                 if (!doc) Log::Warning("sign-in answer is not JSON; the token is empty");
                 token = doc ? JsonReader::Str(*doc, "Token") : "";
                 if (CloudProgress* cloud = CloudProgress::Instance()) cloud->getGameProgress(id);
+                report(token.empty() ? Outcome::ServerNotReached : Outcome::SignedIn);
             }));
         } catch (const CryptoError& e) {
             Log::Debug(std::string("sign-in credential not built: ") + e.what());
+            report(Outcome::ServerNotReached);
         }
     });
 }

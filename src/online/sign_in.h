@@ -24,8 +24,14 @@ public:
     // The panel shown when the games-service sign-in fails (its OK button hides it).
     GameObject* gameplayAccountMsgPopup = nullptr;
 
-    void LoginGPG();
-    void Login(const std::string& os);
+    // How a sign-in ended: the games service refused (its panel is shown), the game server
+    // gave no token (not reached, or no credential can be built here), or signed in.
+    enum class Outcome { GamesServiceFailed, ServerNotReached, SignedIn };
+    using Done = std::function<void(Outcome)>;
+
+    // done, when given, hears once how this sign-in ended.
+    void LoginGPG(Done done = {});
+    void Login(const std::string& os, Done done = {});
     void loginWeb(const std::string& cred, RequestCallback aCallback);
     // Gets a fresh token; reports (success, response text). Never called back when the
     // credential cannot be built.

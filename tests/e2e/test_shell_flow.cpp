@@ -57,7 +57,7 @@ TEST(ShellFlow, ByTapsAndTheBackKeyFromTheLaunchToALevelAndHomeAgain) {
     ASSERT_EQ(s.size(), 9u);
 
     EXPECT_EQ(s[0]["screen"], "main");
-    EXPECT_EQ(s[0]["buttons"], Json::parse(R"(["PlayButton","PacksButton","SpecialPacksButton","SettingsButton","DailyPuzzleButton"])"));
+    EXPECT_EQ(s[0]["buttons"], Json::parse(R"(["PlayButton","PacksButton","SpecialPacksButton","SettingsButton","DailyPuzzleButton","SyncLoginBtn"])"));
     EXPECT_EQ(s[0]["playCaption"], "PLAY LEVEL 1");
     EXPECT_EQ(s[0]["topBar"], Json::parse(R"({"back":false,"pack":null,"category":null,"level":null})"));
     EXPECT_EQ(s[0]["level"], nullptr);

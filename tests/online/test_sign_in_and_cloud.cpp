@@ -41,8 +41,10 @@ TEST(SignIn, IssuesOnePlayerIdKeptApartFromTheSaveAndSignsInWithIt) {
                         "application/json");
     });
     g.StartOnline();
-    g.signIn->LoginGPG();
+    std::vector<SignIn::Outcome> outcomes;
+    g.signIn->LoginGPG([&](SignIn::Outcome o) { outcomes.push_back(o); });
     g.Drain();
+    EXPECT_EQ(outcomes, (std::vector<SignIn::Outcome>{SignIn::Outcome::SignedIn}));
     EXPECT_TRUE(SignIn::isLoggedIn);
     EXPECT_EQ(SignIn::token, "T1");
     EXPECT_EQ(log.gets.load(), 1);
@@ -70,8 +72,10 @@ TEST(SignIn, AFailedGamesServiceSignInShowsThePanelAndSendsNothing) {
     g.signIn->gameplayAccountMsgPopup = &panel;
     g.Settings().SetString("gamesServiceSignIn", "fail");
     g.Sent();
-    g.signIn->LoginGPG();
+    std::vector<SignIn::Outcome> outcomes;
+    g.signIn->LoginGPG([&](SignIn::Outcome o) { outcomes.push_back(o); });
     g.Drain();
+    EXPECT_EQ(outcomes, (std::vector<SignIn::Outcome>{SignIn::Outcome::GamesServiceFailed}));
     EXPECT_FALSE(SignIn::isLoggedIn);
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_TRUE(g.Sent().empty());
@@ -88,8 +92,10 @@ TEST(SignIn, AnAnswerWithoutTokenLeavesItEmptyAndStillDownloads) {
         res.set_content(R"({"res":false,"response":"10001"})", "application/json");
     });
     g.StartOnline();
-    g.signIn->LoginGPG();
+    std::vector<SignIn::Outcome> outcomes;
+    g.signIn->LoginGPG([&](SignIn::Outcome o) { outcomes.push_back(o); });
     g.Drain();
+    EXPECT_EQ(outcomes, (std::vector<SignIn::Outcome>{SignIn::Outcome::ServerNotReached}));  // no token
     EXPECT_EQ(SignIn::token, "");
     EXPECT_EQ(log.gets.load(), 1);
 }
