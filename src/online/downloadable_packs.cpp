@@ -12,7 +12,7 @@
 #include "platform/app_paths.h"
 #include "platform/file_util.h"
 #include "platform/log.h"
-#include "platform/texture.h"
+#include "platform/screen_picture.h"
 #include "shared/pack_name.h"
 
 namespace brenvik {
@@ -58,7 +58,7 @@ void SpecialPacks::recallStartForRefres() {
     for (SqlData& row : SqlManager::getSqlDataSpecialPacksList()) {
         ListEntry entry;
         if (auto bytes = DecodeBase64(row._itemImage); bytes && !bytes->empty())
-            entry.picture = LoadTextureFromMemory(bytes->data(), bytes->size());
+            entry.picture = DecodePictureFor(*bytes, kListPictureSize);
         if (!entry.picture && !row._itemImage.empty())
             Log::Warning("the picture of special pack '" + row._itemName + "' does not decode; listed without it");
         entry.folder = FolderName(row._itemName).value_or("");

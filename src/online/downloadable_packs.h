@@ -17,6 +17,7 @@
 #include "core/pack_info.h"
 #include "online/online_component.h"
 #include "online/sql_manager.h"
+#include "platform/geometry.h"
 
 namespace brenvik {
 
@@ -24,6 +25,9 @@ class Texture;
 
 class SpecialPacks : public OnlineComponent<SpecialPacks> {
 public:
+    // The box a list entry's picture is fitted into, in canvas units: pictures are decoded at
+    // that size on the screen, not at the pack's full-screen background size.
+    static constexpr Vector2 kListPictureSize{122, 210};
     // One entry of the "specialpacks" list.
     struct ListEntry {
         SqlData row;

@@ -228,14 +228,19 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int cove
     return tex;
 }
 
-std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size) {
+std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size, int coverWidth, int coverHeight) {
     std::string why;
     SDL_Surface* s = DecodePicture(bytes, size, &why);
     if (!s) {
         Log::Warning("cannot decode image: " + why);
         return nullptr;
     }
-    return std::make_shared<Texture>(s);
+    SDL_Surface* sized = ToRgbaCovering(s, coverWidth, coverHeight);
+    if (!sized) {
+        Log::Warning("cannot decode image: " + std::string(SDL_GetError()));
+        return nullptr;
+    }
+    return std::make_shared<Texture>(sized);
 }
 
 std::shared_ptr<Texture> TextureFromPixels(int width, int height, const std::uint8_t* rgba) {

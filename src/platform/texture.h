@@ -69,8 +69,10 @@ class Texture {
 // full-size background in a small window costs a quarter of the memory.
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int coverWidth = 0,
                                      int coverHeight = 0);
-// Decodes a picture held in memory (not cached).
-std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size);
+// Decodes a picture held in memory (not cached), shrunk to cover coverWidth x coverHeight
+// pixels when given, as LoadTexture.
+std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size, int coverWidth = 0,
+                                               int coverHeight = 0);
 // A texture from tightly packed 8-bit RGBA rows, top row first.
 std::shared_ptr<Texture> TextureFromPixels(int width, int height, const std::uint8_t* rgba);
 // Empties the path cache (textures still held elsewhere stay alive).

@@ -9,6 +9,7 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "platform/screen_picture.h"
 #include "platform/slider.h"
 #include "platform/text.h"
 #include "platform/texture.h"
@@ -76,7 +77,8 @@ void LevelCompletePopup::OnShowing(const PopupValues& in) {
     if (backgroundImage) {
         std::string picture = category ? category->background : std::string();
         auto path = picture.empty() ? std::nullopt : AssetPaths::Resolve(picture);
-        backgroundImage->sprite = path ? LoadTexture(*path) : nullptr;
+        // At the screen's size, as the game's background: the same picture is one copy.
+        backgroundImage->sprite = path ? LoadScreenPicture(*path) : nullptr;
         backgroundImage->color = backgroundImage->sprite ? Color::White() : PackColor(*level);
     }
     if (packNameText) packNameText->text = level->packInfo ? level->packInfo->packName : std::string();

@@ -106,7 +106,8 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
     // Pack pictures are the pack's portrait background.
     GameObject& frame = Ui::MakeRect(obj, "PictureFrame", {0, 0.5f}, {100, 0}, {134, 222});
     Ui::MakePanel(frame, ShellUi::kLockedItem, 22).raycastTarget = false;
-    GameObject& picture = Ui::MakeRect(frame, "SpecialPacksItm_image", {0.5f, 0.5f}, {0, 0}, {122, 210});
+    GameObject& picture = Ui::MakeRect(frame, "SpecialPacksItm_image", {0.5f, 0.5f}, {0, 0},
+                                         SpecialPacks::kListPictureSize);
     Image& image = picture.AddComponent<Image>();
     image.raycastTarget = false;
     image.preserveAspect = true;

@@ -4,7 +4,7 @@
 #include "platform/engine.h"
 #include "platform/json_reader.h"
 #include "platform/log.h"
-#include "platform/texture.h"
+#include "platform/screen_picture.h"
 #include "platform/url_opener.h"
 #include "platform/web_requests.h"
 #include "shell/mobile_ads_manager.h"
@@ -81,8 +81,12 @@ void HouseAdNetworkHandler::Fetch(Kind kind) {
                 [this, alive, kind, creative](bool okPicture, const std::string& bytes) mutable {
                     if (!alive.lock()) return;
                     if (!okPicture) return Failed(kind, bytes);
-                    creative.picture = LoadTextureFromMemory(bytes.data(), bytes.size());
-                    if (!creative.picture) return Failed(kind, "the picture does not decode");
+                    // Decoded once to know it can be, at the size it is shown; kept as the
+                    // server's bytes until then.
+                    const Vector2 shown = kind == Kind::Banner ? Vector2{CanvasSize().x, HouseAdView::kBannerHeight}
+                                                               : HouseAdView::kPosterSize;
+                    if (!DecodePictureFor(bytes, shown)) return Failed(kind, "the picture does not decode");
+                    creative.picture = std::make_shared<const std::string>(bytes);
                     Loaded(kind, std::move(creative));
                 });
         });

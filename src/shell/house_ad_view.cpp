@@ -6,6 +6,7 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "platform/screen_picture.h"
 #include "platform/text.h"
 #include "playfield/ui_factory.h"
 #include "shell/shell_ui.h"
@@ -59,7 +60,7 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
     GameObject& overlay = scene.CreateObject("AdOverlay", &layer);
     overlay.transform().StretchToParent();
     overlay.AddComponent<Image>().color = kBackdrop;
-    GameObject& poster = Ui::MakeRect(overlay, "AdPicture", {0.5f, 0.5f}, {0, 110}, {900, 1200});
+    GameObject& poster = Ui::MakeRect(overlay, "AdPicture", {0.5f, 0.5f}, {0, 110}, kPosterSize);
     view.picture_ = &poster.AddComponent<Image>();
     view.picture_->color = Color::White();
     view.picture_->preserveAspect = true;
@@ -85,7 +86,9 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
 
 void HouseAdView::ShowBanner(const HouseCreative& creative, BannerPosition position) {
     bannerCreative_ = creative;
-    bannerPicture_->sprite = creative.picture;
+    bannerPicture_->sprite = creative.picture
+                                 ? DecodePictureFor(*creative.picture, {CanvasSize().x, kBannerHeight})
+                                 : nullptr;
     bannerCaption_->text = creative.caption;
     const bool top = position == BannerPosition::Top || position == BannerPosition::TopLeft ||
                      position == BannerPosition::TopRight;
@@ -96,7 +99,10 @@ void HouseAdView::ShowBanner(const HouseCreative& creative, BannerPosition posit
     banner_->SetActive(true);
 }
 
-void HouseAdView::HideBanner() { banner_->SetActive(false); }
+void HouseAdView::HideBanner() {
+    banner_->SetActive(false);
+    bannerPicture_->sprite.reset();  // decoded again when next shown
+}
 
 bool HouseAdView::BannerShown() const { return banner_->activeSelf(); }
 
@@ -104,7 +110,7 @@ void HouseAdView::ShowFullScreen(Overlay kind, const HouseCreative& creative, do
                                  std::function<void(bool)> onClosed) {
     overlay_ = kind;
     overlayCreative_ = creative;
-    picture_->sprite = creative.picture;
+    picture_->sprite = creative.picture ? DecodePictureFor(*creative.picture, kPosterSize) : nullptr;
     caption_->text = creative.caption;
     left_ = seconds;
     onClosed_ = std::move(onClosed);

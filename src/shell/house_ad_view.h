@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/back_key_stack.h"
+#include "platform/geometry.h"
 #include "platform/singleton_component.h"
 #include "shell/ad_types.h"
 
@@ -26,13 +27,17 @@ class Texture;
 struct HouseCreative {
     long long id = 0;
     std::string kind, caption, targetUrl;
-    std::shared_ptr<Texture> picture;
+    // The picture as the server sent it (PNG or JPEG, tens of kilobytes): decoded at the size
+    // it is shown only while the banner or the overlay shows it.
+    std::shared_ptr<const std::string> picture;
 };
 
 class HouseAdView : public SingletonComponent<HouseAdView> {
   public:
     // The banner strip's height in canvas units.
     static constexpr float kBannerHeight = 160;
+    // The full-screen overlay's poster box in canvas units (the picture fits inside it).
+    static constexpr Vector2 kPosterSize{900, 1200};
 
     enum class Overlay { None, Interstitial, Reward };
 

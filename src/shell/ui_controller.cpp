@@ -5,12 +5,11 @@
 #include "core/game_controller.h"
 #include "platform/asset_paths.h"
 #include "platform/canvas_group.h"
-#include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
-#include "platform/sdl_renderer.h"
 #include "platform/scene.h"
+#include "platform/screen_picture.h"
 #include "platform/text.h"
 #include "platform/texture.h"
 #include "playfield/ui_animation.h"
@@ -32,10 +31,7 @@ std::shared_ptr<Texture> Picture(const std::string& path) {
         if (told.insert(path).second) Log::Warning("background picture " + path + " not found");
         return nullptr;
     }
-    // Backgrounds cover the screen: decoded at its size, not the picture's.
-    const SdlRenderer* renderer = Engine::Current() ? Engine::Current()->renderer() : nullptr;
-    return renderer ? LoadTexture(*file, renderer->outputWidth(), renderer->outputHeight())
-                    : LoadTexture(*file);
+    return LoadScreenPicture(*file);
 }
 
 // The top bar's caption of the level being played; the daily puzzle has no number of its own.
@@ -230,7 +226,7 @@ void UIController::SetBackground(const std::string& picture) { FadeInBackground(
 
 void UIController::SetBackgroundFile(const std::filesystem::path& file) {
     if (file.empty()) return SetBackground(dpBackgroundSprite);  // the daily puzzle's own
-    FadeInBackground(std::filesystem::exists(file) ? LoadTexture(file) : nullptr);
+    FadeInBackground(std::filesystem::exists(file) ? LoadScreenPicture(file) : nullptr);
 }
 
 void UIController::FadeInBackground(std::shared_ptr<Texture> texture) {
