@@ -34,7 +34,12 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
     auto& view = layer.AddComponent<HouseAdView>();
 
     // The banner: a strip the width of the canvas, its picture filling it, the caption over it.
-    GameObject& banner = Ui::MakeRect(layer, "BannerAd", {0.5f, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight});
+    // It lies over the screens but under the panels and popups, whose backdrops dim it and
+    // take the touches meant for what is behind them.
+    GameObject& bannerLayer = scene.CreateObject("BannerLayer", &canvas);
+    bannerLayer.transform().StretchToParent();
+    if (GameObject* panels = canvas.Find("Panels")) bannerLayer.SetSiblingIndex(panels->GetSiblingIndex());
+    GameObject& banner = Ui::MakeRect(bannerLayer, "BannerAd", {0.5f, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight});
     banner.transform().anchorMin = {0, 0};
     banner.transform().anchorMax = {1, 0};
     Ui::MakePanel(banner, kStrip, 0);
