@@ -31,7 +31,7 @@ Json SpecialPackList() {
         list.push_back({{"name", entry.row._itemName},
                         {"picture", entry.picture != nullptr},
                         {"downloaded", progress.downloaded},
-                        {"downloading", sp->downloading && sp->speciPackName == entry.folder},
+                        {"downloading", sp->IsDownloading(entry.folder)},
                         {"levels", progress.levels},
                         {"completed", progress.completed},
                         {"status", i < statuses.size() ? statuses[i] : std::string()}});

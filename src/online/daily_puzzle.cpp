@@ -28,7 +28,16 @@ std::optional<LevelData> ReadLevel(const std::string& text, const std::string& w
 }  // namespace
 
 fs::path DailyPuzzle::DialyPuzzleDirectoryPath() { return AppPaths::DataFolder() / ".dummy" / "DPuzz"; }
-fs::path DailyPuzzle::SaveFilePathGetFile() { return DialyPuzzleDirectoryPath() / (OnlineClock::UtcDate() + ".json"); }
+const std::string& DailyPuzzle::saveFileNamegetJson() {
+    if (day_.empty()) day_ = OnlineClock::UtcDate();
+    return day_;
+}
+fs::path DailyPuzzle::SaveFilePathGetFile() { return DialyPuzzleDirectoryPath() / (saveFileNamegetJson() + ".json"); }
+
+void DailyPuzzle::Start() {
+    std::error_code ec;
+    if (!isDataExist && fs::exists(SaveFilePathGetFile(), ec)) LoadToday();
+}
 
 bool DailyPuzzle::LoadToday() {
     auto text = ReadFile(SaveFilePathGetFile());
@@ -41,7 +50,7 @@ void DailyPuzzle::getJsonFile() {
     std::error_code ec;
     fs::path dir = DialyPuzzleDirectoryPath();
     fs::create_directories(dir, ec);
-    const std::string today = OnlineClock::UtcDate() + ".json";
+    const std::string today = saveFileNamegetJson() + ".json";
     bool present = false;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (entry.path().filename() == today) {
@@ -56,21 +65,15 @@ void DailyPuzzle::getJsonFile() {
     }
     std::string cred;
     try {
-        cred = Helper::MakeCredential(Helper::DailyPuzzlePlaintext(OnlineClock::UtcDate()), WebUrl::IvKey);
+        cred = Helper::MakeCredential(Helper::DailyPuzzlePlaintext(saveFileNamegetJson()), WebUrl::IvKey);
     } catch (const CryptoError& e) {
         Log::Warning(std::string("daily puzzle credential not built: ") + e.what());
         return;
     }
     WebRequests::Instance().Get(WebUrl::getFiledata, {{"cred", cred}}, Guard([this](bool ok, const std::string& text) {
-        if (!ok) {
-            isDataExist = false;
-            return;
-        }
+        if (!ok) return;  // a puzzle loaded meanwhile stays
         // Only a real level file is kept: anything else would be read again all day.
-        if (!ReadLevel(text, "the downloaded daily puzzle") || !WriteFileAtomic(SaveFilePathGetFile(), text)) {
-            isDataExist = false;
-            return;
-        }
+        if (!ReadLevel(text, "the downloaded daily puzzle") || !WriteFileAtomic(SaveFilePathGetFile(), text)) return;
         LoadToday();
     }));
 }

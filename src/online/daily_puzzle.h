@@ -3,6 +3,10 @@
 // controller's connectivity check reports connected) and kept for the day in
 // <data>/.dummy/DPuzz/<yyyyMMdd>.json; files of other days are removed. The main screen's
 // daily-puzzle button plays it, or says that none is available.
+//
+// A puzzle already on the device plays on every start, online or not: only the download needs
+// the network. The day is taken once per run, so a download that crosses midnight UTC is kept
+// under the day it was asked for.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,8 +23,10 @@ class GameObject;
 class DailyPuzzle : public OnlineComponent<DailyPuzzle> {
 public:
     static std::filesystem::path DialyPuzzleDirectoryPath();
+    // The UTC day "yyyyMMdd" of this run, taken at its first use.
+    const std::string& saveFileNamegetJson();
     // Today's file.
-    static std::filesystem::path SaveFilePathGetFile();
+    std::filesystem::path SaveFilePathGetFile();
 
     // The panel that says no daily puzzle is available (its button hides it).
     GameObject* DailyPuzzlePopupPanel = nullptr;
@@ -38,9 +44,14 @@ public:
     bool isDataExist = false;
     std::optional<LevelData> puzzleLvlData;
 
+protected:
+    // Today's puzzle when the device has it, before any network answer.
+    void Start() override;
+
 private:
     // Reads today's file; true when it holds a level.
     bool LoadToday();
+    std::string day_;
     // The made-up pack and category the puzzle is played under (they outlive the level).
     PackInfo puzzlePack_;
     CategoryInfo puzzleCategory_;

@@ -72,7 +72,10 @@ SpecialPacks::PackProgress SpecialPacks::Progress(const std::string& folder) con
     PackProgress progress;
     std::error_code ec;
     const fs::path dir = SpecialPacksDirectoryPath() / folder;
-    if (folder.empty() || !fs::is_directory(dir, ec)) return progress;
+    if (folder.empty() || !fs::is_directory(dir, ec)) {
+        progress.failed = failedDownloads.count(folder) > 0;
+        return progress;
+    }
     progress.downloaded = true;
     GameController* gc = GameController::Instance();
     for (FolderLevel& f : ReadLevels(dir)) {
@@ -108,10 +111,6 @@ std::vector<SpecialPacks::FolderLevel> SpecialPacks::ReadLevels(const fs::path& 
 }
 
 void SpecialPacks::clickSpecialPacksBtnList(const std::string& itmName, const std::string&, const std::string&) {
-    if (downloading) {
-        Log::Info("special pack '" + itmName + "' not opened: another pack is still downloading");
-        return;
-    }
     if (!SignIn::isLoggedIn) {
         if (SignIn* signIn = SignIn::Instance()) signIn->LoginGPG();
         return;
@@ -123,6 +122,10 @@ void SpecialPacks::checkSplPacksAvilble(const std::string& itmName) {
     auto folder = FolderName(itmName);
     if (!folder) {
         Log::Warning("special pack name '" + itmName + "' does not make a folder name; not opened");
+        return;
+    }
+    if (IsDownloading(*folder)) {
+        Log::Info("special pack '" + itmName + "' is still downloading");
         return;
     }
     speciPackName = *folder;
@@ -141,36 +144,45 @@ void SpecialPacks::getFilesForSpecialPacks(const std::string& folder) {
         cred = Helper::MakeCredential(Helper::SpecialPackPlaintext(folder), WebUrl::IvKey);
     } catch (const CryptoError& e) {
         Log::Warning(std::string("special pack credential not built: ") + e.what());
+        failedDownloads.insert(folder);
+        ++downloadsEnded;
         return;
     }
-    downloading = true;
-    downloadProgress = std::make_shared<TransferProgress>();
+    auto progress = std::make_shared<TransferProgress>();
+    downloads[folder] = progress;
+    failedDownloads.erase(folder);
     WebRequests::Instance().Get(
-        WebUrl::getFiledata, {{"cred", cred}}, Guard([this](bool ok, const std::string& body) {
-            downloading = false;
+        WebUrl::getFiledata, {{"cred", cred}}, Guard([this, folder](bool ok, const std::string& body) {
+            downloads.erase(folder);
             ++downloadsEnded;
-            if (!ok) return;  // nothing visible; the next tap tries again
-            if (body.size() > kMaxArchiveBytes) {
+            bool kept = false;
+            if (!ok) {
+                Log::Warning("special pack '" + folder + "' did not download");
+            } else if (body.size() > kMaxArchiveBytes) {
                 Log::Warning("special pack archive of " + std::to_string(body.size()) + " bytes refused");
-                return;
+            } else if (WriteFileAtomic(SpecialPacksDirectoryPath() / (folder + ".zip"), body)) {
+                // The archive belongs to the pack it was asked for, whatever was tapped since.
+                speciPackName = folder;
+                kept = decompressProcess();
             }
-            if (WriteFileAtomic(SpecialPackZipFile(), body)) decompressProcess();
+            if (!kept) failedDownloads.insert(folder);
         }),
-        downloadProgress);
+        progress);
 }
 
-void SpecialPacks::decompressProcess() {
+bool SpecialPacks::decompressProcess() {
     std::error_code ec;
     fs::path zip = SpecialPackZipFile();
-    if (!fs::exists(zip, ec)) return;
+    if (!fs::exists(zip, ec)) return false;
     std::string refused = PackArchive::Extract(zip, SpecialPacksDirectoryPath(), speciPackName, {}, FolderProblem);
     fs::remove(zip, ec);
     if (!refused.empty()) {
         Log::Warning("special pack archive '" + speciPackName + "' refused: " + refused);
-        return;
+        return false;
     }
-    if (OnlineHooks::packListShown && !OnlineHooks::packListShown()) return;  // kept for the next tap
+    if (OnlineHooks::packListShown && !OnlineHooks::packListShown()) return true;  // kept for the next tap
     specialPacks_fileProcess(speciPackName);
+    return true;
 }
 
 bool SpecialPacks::specialPacks_fileProcess(const std::string& packsName) {

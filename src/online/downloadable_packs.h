@@ -8,8 +8,10 @@
 // result is a plain name (the rule of shared/pack_name.h, which the server's admin applies
 // too); the archive is unpacked with the refusals of PackArchive.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ public:
     // What the device holds of a listed pack.
     struct PackProgress {
         bool downloaded = false;  // unpacked and kept
+        bool failed = false;      // not on the device: its last download failed
         int levels = 0;           // readable level files
         int completed = 0;        // of them completed
     };
@@ -71,7 +74,8 @@ public:
                                   const std::string& itmId);
     void checkSplPacksAvilble(const std::string& itmName);
     void getFilesForSpecialPacks(const std::string& folder);
-    void decompressProcess();
+    // Unpacks the archive of speciPackName and opens the pack; false when it was refused.
+    bool decompressProcess();
     // Builds the level list of an unpacked pack; false (nothing shown) when the folder cannot
     // be opened (FolderProblem), which is then removed so that the next tap downloads it again.
     bool specialPacks_fileProcess(const std::string& packsName);
@@ -86,11 +90,14 @@ public:
     std::filesystem::path backgroundPicture;
     std::vector<LevelData> specialLvlData;
     std::vector<LevelEntry> levelEntries;
-    // One archive at a time: while it downloads, taps on the list are ignored, so the archive
-    // is unpacked under the name it was asked for.
-    bool downloading = false;
-    std::shared_ptr<TransferProgress> downloadProgress;  // of the archive in flight
+    // Archives on their way, by folder, with what has arrived of each. Packs download side by
+    // side; each archive is written and unpacked under the folder it was asked for, and a tap
+    // on a pack already downloading does nothing.
+    std::map<std::string, std::shared_ptr<TransferProgress>> downloads;
+    // Folders whose last download failed or was refused; the next tap tries again.
+    std::set<std::string> failedDownloads;
     int downloadsEnded = 0;  // archive requests that have ended, however they ended
+    bool IsDownloading(const std::string& folder) const { return downloads.count(folder) > 0; }
 
 private:
     struct FolderLevel {

@@ -66,7 +66,7 @@ void OpenPack(const SqlData& row) {
 }  // namespace
 
 std::string SpecialPackListView::StatusText(const SpecialPacks::PackProgress& p) {
-    if (!p.downloaded) return "Tap to download";
+    if (!p.downloaded) return p.failed ? "Download failed. Tap to try again." : "Tap to download";
     if (p.levels == 0) return "No levels in this pack";
     const std::string levels = std::to_string(p.levels) + (p.levels == 1 ? " level" : " levels");
     if (p.completed == 0) return levels;
@@ -164,12 +164,12 @@ void SpecialPackListView::Update() {
         for (Entry& entry : entries_) ShowProgress(entry, sp->Progress(entry.folder));
     }
     for (Entry& entry : entries_) {
-        const bool downloading = sp->downloading && !entry.folder.empty() && sp->speciPackName == entry.folder;
-        if (downloading) {
+        auto download = entry.folder.empty() ? sp->downloads.end() : sp->downloads.find(entry.folder);
+        if (download != sp->downloads.end()) {
             long long received = 0, total = 0;
-            if (sp->downloadProgress) {
-                received = sp->downloadProgress->received.load();
-                total = sp->downloadProgress->total.load();
+            if (download->second) {
+                received = download->second->received.load();
+                total = download->second->total.load();
             }
             const int percent = total > 0 ? static_cast<int>(std::clamp(received * 100 / total, 0LL, 100LL)) : -1;
             entry.bar->SetActive(true);

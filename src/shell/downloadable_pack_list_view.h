@@ -2,8 +2,9 @@
 // The entries of the "specialpacks" screen and the level list of the special pack opened from
 // it. One entry per catalogue row of type "S" (buttons "SpecialPack_I", I from 0, tagged
 // "Special"): the row's picture, name and description, and a status line that tells whether
-// the pack is on the device (its levels and how many are done), still to download, or
-// downloading (with a bar while the archive arrives). A tap opens the pack: the online side
+// the pack is on the device (its levels and how many are done), still to download,
+// downloading (with a bar while the archive arrives), or failed to download ("Download
+// failed. Tap to try again."). A tap opens the pack: the online side
 // downloads and unpacks it first when needed, then its levels fill the level screen's list,
 // locked and marked completed as they stand.
 #include <string>

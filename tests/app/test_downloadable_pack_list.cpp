@@ -1,5 +1,6 @@
 // The "specialpacks" entries in the real game scene: what each shows of the pack on the device,
-// a download's progress, taps while one runs, and an archive that arrives after the player left.
+// a download's progress, one that fails while another runs, and an archive that arrives after
+// the player left.
 #include <openssl/evp.h>
 
 #include "online/sign_in.h"
@@ -60,11 +61,10 @@ TEST_F(SpecialPackList, EntriesShowTheDownloadAsItGoesAndTheLevelsOnceUnpacked) 
 
     // The archive of the first pack on its way.
     fs::create_directories(SpecialPacks::SpecialPacksDirectoryPath());
-    packs().speciPackName = "sealife";
-    packs().downloading = true;
-    packs().downloadProgress = std::make_shared<TransferProgress>();
-    packs().downloadProgress->total = 200;
-    packs().downloadProgress->received = 80;
+    auto progress = std::make_shared<TransferProgress>();
+    progress->total = 200;
+    progress->received = 80;
+    packs().downloads["sealife"] = progress;
     Seconds(1.0 / 60);
     EXPECT_EQ(Statuses()[0], "Downloading 40%");
     ASSERT_TRUE(Entry("SpecialPack_0"));
@@ -74,15 +74,17 @@ TEST_F(SpecialPackList, EntriesShowTheDownloadAsItGoesAndTheLevelsOnceUnpacked) 
     EXPECT_FLOAT_EQ(bar->Find("Fill")->GetComponent<Image>()->fillAmount, 0.4f);
     EXPECT_EQ(Statuses()[1], "Tap to download");
 
-    // A tap on another pack meanwhile is ignored: the archive keeps the name it was asked for.
+    // Another pack downloads meanwhile; here it fails at once (no network), and its entry says so.
     ASSERT_TRUE(Run("tap SpecialPack_1"));
     Seconds(0.1);
-    EXPECT_EQ(packs().speciPackName, "sealife");
     EXPECT_EQ(screens().CurrentScreenId(), "specialpacks");
+    EXPECT_EQ(Statuses()[0], "Downloading 40%");
+    EXPECT_EQ(Statuses()[1], "Download failed. Tap to try again.");
+    EXPECT_EQ(State()["specialPackList"][1]["status"], "Download failed. Tap to try again.");
 
     // Unpacked: the entry tells its levels, and a tap opens them.
     Unpack();
-    packs().downloading = false;
+    packs().downloads.erase("sealife");
     ++packs().downloadsEnded;
     Seconds(1.0 / 60);
     EXPECT_EQ(Statuses()[0], "3 levels");

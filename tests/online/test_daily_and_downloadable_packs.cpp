@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "online/credential.h"
 #include "online_harness.h"
@@ -23,10 +24,13 @@ struct FileServer {
     std::mutex mutex;
     std::map<std::string, std::string> files;
     std::vector<std::string> asked;
+    std::string slowFile;  // answered only after 1.5 s, while slow is set
+    std::atomic<bool> slow{false};
     void Serve(test::OnlineGame& g) {
         g.server.server.Get("/api/getFile", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
             std::string name = Helper::ReadCredential(req.get_header_value("cred"), test::kIvKey);
+            if (slow && name == slowFile) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            std::lock_guard lock(mutex);
             asked.push_back(name);
             auto it = files.find(name);
             if (it == files.end()) {
@@ -39,8 +43,8 @@ struct FileServer {
 };
 
 TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
+    FileServer files;  // outlives the game's server threads
     test::OnlineGame g;
-    FileServer files;
     files.Serve(g);
     g.StartOnline();
     OnlineClock::SetNowForTests(1798070400);  // 2026-12-24 00:00 UTC
@@ -72,9 +76,10 @@ TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
     EXPECT_EQ(level.categoryInfo->displayName, "Crow");
     EXPECT_EQ(g.game->gc->eventOutbox.back(), (std::pair<std::string, std::string>{"level opened", "D"}));
 
-    // The next day a new file is fetched; an answer that is not a level is not kept.
+    // A start the next day fetches a new file; an answer that is not a level is not kept.
     OnlineClock::SetNowForTests(1798070400 + 86400);
     files.files["dp:20261225.json"] = "<html>oops</html>";
+    g.Build();
     g.daily->getJsonFile();
     g.Drain();
     EXPECT_FALSE(g.daily->isDataExist);
@@ -84,6 +89,33 @@ TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
     g.daily->DailyPuzzlePopupPanel = &panel;
     EXPECT_FALSE(g.daily->OnDailyPuzzleScreenPlayClicked());
     EXPECT_TRUE(panel.activeSelf());
+}
+
+// What is on the device plays without the network; the day is fixed for the run.
+TEST(DailyPuzzle, TodaysFileOnTheDevicePlaysOfflineAndADownloadKeepsItsDay) {
+    OnlineClock::SetNowForTests(1798070400 + 86399);  // 2026-12-24 23:59:59 UTC
+    {
+        test::OnlineGame g;  // offline: no request at all
+        ASSERT_TRUE(WriteFileAtomic(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261224.json", Fixture("cats.json")));
+        g.Build();
+        g.Frames(1);
+        EXPECT_TRUE(g.daily->isDataExist) << "a started puzzle can be continued offline";
+        EXPECT_TRUE(g.daily->OnDailyPuzzleScreenPlayClicked());
+        EXPECT_TRUE(g.Sent().empty());
+    }
+    OnlineClock::SetNowForTests(1798070400 + 86399);
+    FileServer files;  // outlives the game's server threads
+    test::OnlineGame g;
+    files.Serve(g);
+    files.files["dp:20261224.json"] = Fixture("cats.json");
+    g.StartOnline();
+    g.daily->getJsonFile();
+    OnlineClock::SetNowForTests(1798070400 + 86400);  // midnight passes while it downloads
+    g.Drain();
+    EXPECT_EQ(files.asked, std::vector<std::string>{"dp:20261224.json"});
+    EXPECT_TRUE(fs::exists(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261224.json"));
+    EXPECT_FALSE(fs::exists(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261225.json"));
+    EXPECT_TRUE(g.daily->isDataExist);
 }
 
 class SpecialPackTest : public ::testing::Test {
@@ -227,6 +259,41 @@ TEST_F(SpecialPackTest, APackThatCannotOpenIsDownloadedAgain) {
     g.Drain();
     EXPECT_EQ(files.asked.size(), asked + 2);
     EXPECT_TRUE(fs::exists(folder / "bg.png"));
+}
+
+// A download that hangs until it times out says so on its entry; another pack downloads and
+// opens meanwhile, and the next tap on the first tries again.
+TEST_F(SpecialPackTest, AHungDownloadFailsVisiblyAndOtherPacksDownloadMeanwhile) {
+    const std::vector<test::ZipEntry> fish = {{"fishpack/1.json", Fixture("cats.json")},
+                                              {"fishpack/bg.png", "picture"},
+                                              {"fishpack/c.txt", "#08F"}};
+    files.files["sp:fishpack.zip"] = Zip(fish);
+    files.slowFile = "sp:sealife2.zip";
+    files.slow = true;
+    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("teab.json")},
+                                          {"sealife2/bg.png", "picture"},
+                                          {"sealife2/c.txt", "#FF8800"}});
+    SignIn();
+    WebRequests::Instance().SetTimeouts({1, 1});
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    EXPECT_TRUE(g.packs->IsDownloading("sealife2"));
+    g.packs->clickSpecialPacksBtnList("Fish Pack", "fish", "4");
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");  // already on its way: nothing more
+    g.Drain();
+    fs::path dir = SpecialPacks::SpecialPacksDirectoryPath();
+    EXPECT_TRUE(fs::exists(dir / "fishpack" / "1.json")) << "downloaded while the other hung";
+    EXPECT_FALSE(fs::exists(dir / "sealife2"));
+    EXPECT_FALSE(g.packs->IsDownloading("sealife2"));
+    EXPECT_TRUE(g.packs->Progress("sealife2").failed);
+    EXPECT_FALSE(g.packs->Progress("fishpack").failed);
+    EXPECT_EQ(g.packs->selectedSpPackNm, "fishpack");
+
+    files.slow = false;
+    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+    EXPECT_FALSE(g.packs->Progress("sealife2").failed) << "trying again";
+    g.Drain();
+    EXPECT_TRUE(fs::exists(dir / "sealife2" / "1.json"));
+    EXPECT_FALSE(g.packs->Progress("sealife2").failed);
 }
 
 TEST_F(SpecialPackTest, AHostileArchiveIsRefusedAndNothingIsWritten) {
