@@ -171,11 +171,25 @@ void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response&
     SendRefusal(res, 403, kCredentialRefused, "not a content credential");
 }
 
+// The progress row as both progress calls answer it.
+Json ProgressJson(const Progress& p) {
+    return {{"playerID", p.playerId}, {"coinCnt", p.coins}, {"currLevelNum", p.levelNumber}, {"currLevel", p.level}};
+}
+
+// A token the game did not send (a sign-in answer without one) is refused as an unknown one
+// is, so that the game renews it instead of giving up on a 400.
+bool RefuseMissingToken(const std::optional<std::string>& token, httplib::Response& res) {
+    if (token && !token->empty()) return false;
+    SendRefusal(res, 200, kTokenRefused, "token not accepted");
+    return true;
+}
+
 void SaveProgress(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
     auto form = RequireForm(req, res);
     if (!form) return;
-    auto token = Require(*form, "token", res);
-    if (!token) return;
+    auto token = Field(*form, "token");
+    if (RefuseMissingToken(token, res)) return;
+    if (!StorableText(*token)) return SendRefusal(res, 400, kBadRequest, "field \"token\" is not valid text");
     auto userid = Require(*form, "userid", res);
     if (!userid) return;
     auto coinsText = Require(*form, "coincnt", res);
@@ -191,24 +205,20 @@ void SaveProgress(ServerContext& ctx, const httplib::Request& req, httplib::Resp
     if (!IsLevelPosition(*level))
         return SendRefusal(res, 400, kBadRequest, "\"currlevel\" must be \"0\" or three numbers joined by commas");
     // The token names the player; "userid" is never trusted to choose whose progress changes.
-    if (!ctx.players.SaveProgressFor(*token, {"", *coins, *levelNum, *level}))
-        return SendRefusal(res, 200, kTokenRefused, "token not accepted");
-    SendJson(res, 200, {{"res", true}, {"response", "saved"}});
+    auto kept = ctx.players.SaveProgressFor(*token, {"", *coins, *levelNum, *level});
+    if (!kept) return SendRefusal(res, 200, kTokenRefused, "token not accepted");
+    SendJson(res, 200, {{"res", true}, {"response", ProgressJson(*kept)}});
 }
 
 void GetProgress(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    if (RefuseMissingToken(req.has_header("token") ? std::optional(req.get_header_value("token")) : std::nullopt, res))
+        return;
     auto token = RequireHeader(req, "token", res);
     if (!token) return;
     if (!RequireHeader(req, "userid", res)) return;
     auto p = ctx.players.ProgressFor(*token);
     if (!p) return SendRefusal(res, 200, kTokenRefused, "token not accepted");
-    SendJson(res, 200,
-             {{"res", true},
-              {"response",
-               {{"playerID", p->playerId},
-                {"coinCnt", p->coins},
-                {"currLevelNum", p->levelNumber},
-                {"currLevel", p->level}}}});
+    SendJson(res, 200, {{"res", true}, {"response", ProgressJson(*p)}});
 }
 
 void SaveEvent(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {

@@ -18,7 +18,38 @@ Migration PlayerStore::Schema() {
                   level_number BIGINT NOT NULL, level TEXT NOT NULL, updated_at BIGINT NOT NULL))",
              // Expired tokens are swept by expiry, not per player.
              R"(DROP INDEX tokens_player;
-                CREATE INDEX tokens_expiry ON tokens (expires_at))"}};
+                CREATE INDEX tokens_expiry ON tokens (expires_at))",
+             // The position as one ordered number, so that a save behind the stored one can
+             // be refused in the upsert itself; -1 until BackfillLevelKeys has read the text.
+             R"(ALTER TABLE progress ADD COLUMN level_key BIGINT NOT NULL DEFAULT -1)"}};
+}
+
+long long PlayerStore::LevelKey(const std::string& level) {
+    long long parts[3] = {0, 0, 0};
+    int n = 0;
+    long long value = 0;
+    bool digits = false;
+    for (size_t i = 0; i <= level.size(); ++i) {
+        if (i == level.size() || level[i] == ',') {
+            if (!digits || n == 3) return 0;
+            parts[n++] = value;
+            value = 0;
+            digits = false;
+        } else if (level[i] >= '0' && level[i] <= '9' && value < (1 << 21)) {
+            value = value * 10 + (level[i] - '0');
+            digits = true;
+        } else {
+            return 0;
+        }
+    }
+    if (n != 3 || parts[0] >= (1 << 20) || parts[1] >= (1 << 21) || parts[2] >= (1 << 21)) return 0;
+    return (parts[0] << 42) | (parts[1] << 21) | parts[2];
+}
+
+void PlayerStore::BackfillLevelKeys() {
+    for (const Row& row : db_.Query("SELECT player_id, level FROM progress WHERE level_key < 0", {}))
+        db_.Query("UPDATE progress SET level_key = ? WHERE player_id = ? AND level_key < 0",
+                  {LevelKey(row.Text(1)), row.Text(0)});
 }
 
 std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSeconds) {
@@ -47,20 +78,24 @@ std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSecond
     return token;
 }
 
-std::optional<std::string> PlayerStore::SaveProgressFor(const std::string& token, const Progress& p) {
+std::optional<Progress> PlayerStore::SaveProgressFor(const std::string& token, const Progress& p) {
     if (token.empty()) return std::nullopt;
     const long long now = clock_();
     // The token look-up and the upsert in one statement: one round trip, and no save for a
-    // token that expires between the two.
+    // token that expires between the two. A position behind the stored one changes nothing
+    // (coins included: they belong to the row that is kept); the same position takes the
+    // newer coins.
     Rows r = db_.Query(
-        "INSERT INTO progress (player_id, coins, level_number, level, updated_at) "
-        "SELECT player_id, ?, ?, ?, ? FROM tokens WHERE hash = ? AND expires_at > ? "
+        "INSERT INTO progress (player_id, coins, level_number, level, updated_at, level_key) "
+        "SELECT player_id, ?, ?, ?, ?, ? FROM tokens WHERE hash = ? AND expires_at > ? "
         "ON CONFLICT (player_id) DO UPDATE SET coins = excluded.coins, "
         "level_number = excluded.level_number, level = excluded.level, "
-        "updated_at = excluded.updated_at RETURNING player_id",
-        {p.coins, p.levelNumber, p.level, now, Sha256Hex(token), now});
-    if (r.empty()) return std::nullopt;
-    return r[0].Text(0);
+        "updated_at = excluded.updated_at, level_key = excluded.level_key "
+        "WHERE excluded.level_key >= progress.level_key RETURNING player_id",
+        {p.coins, p.levelNumber, p.level, now, LevelKey(p.level), Sha256Hex(token), now});
+    if (!r.empty()) return Progress{r[0].Text(0), p.coins, p.levelNumber, p.level};
+    // Either the token is not accepted or the stored row is further: then that row is kept.
+    return ProgressFor(token);
 }
 
 std::optional<Progress> PlayerStore::ProgressFor(const std::string& token) {

@@ -32,11 +32,17 @@ public:
     // Creates the player on first sight and returns a fresh token valid for ttlSeconds.
     std::string SignIn(const std::string& playerId, long long ttlSeconds);
     // Progress of the player a live token names, in one statement each (the hot path);
-    // nullopt when the token is unknown or expired. SaveProgressFor ignores p.playerId and
-    // returns the token's player.
-    std::optional<std::string> SaveProgressFor(const std::string& token, const Progress& p);
+    // nullopt when the token is unknown or expired. SaveProgressFor ignores p.playerId; it
+    // never moves a stored position backwards and returns the row kept (with the token's
+    // player), which is the stored one when p is behind it.
+    std::optional<Progress> SaveProgressFor(const std::string& token, const Progress& p);
     // The player's progress, or zeros and "0" when none is stored.
     std::optional<Progress> ProgressFor(const std::string& token);
+
+    // "p,c,l" as one number in catalogue order; 0 for "0" or anything else.
+    static long long LevelKey(const std::string& level);
+    // Orders the rows stored before positions were kept as numbers (run at start).
+    void BackfillLevelKeys();
 
     // Deletes expired tokens (housekeeping); returns how many.
     long long DeleteExpiredTokens();

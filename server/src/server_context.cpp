@@ -26,6 +26,7 @@ std::unique_ptr<ServerContext> OpenContext(const ServerSettings& settings, Clock
     bool fresh = RunMigrations(*db, ServerContext::Migrations());
     auto ctx = std::make_unique<ServerContext>(settings, std::move(db), std::move(clock));
     ctx->freshStorage = fresh;
+    ctx->players.BackfillLevelKeys();
     return ctx;
 }
 

@@ -68,7 +68,8 @@ TEST_P(Api, SignInGivesATokenThatCarriesProgress) {
     EXPECT_EQ(Load(token, "p1"), Json::parse(R"({"res":true,"response":{"playerID":"p1","coinCnt":0,
               "currLevelNum":0,"currLevel":"0"}})"));
     auto r = Save(token, "p1", "340", "17", "0,1,4");
-    EXPECT_EQ(Body(r), Json::parse(R"({"res":true,"response":"saved"})"));
+    EXPECT_EQ(Body(r), Json::parse(R"({"res":true,"response":{"playerID":"p1","coinCnt":340,
+              "currLevelNum":17,"currLevel":"0,1,4"}})"));
     EXPECT_EQ(Load(token, "p1"), Json::parse(R"({"res":true,"response":{"playerID":"p1","coinCnt":340,
               "currLevelNum":17,"currLevel":"0,1,4"}})"));
     // The token is stored hashed, never as it was given.
@@ -105,10 +106,55 @@ TEST_P(Api, TokenRules) {
     check(Load("nonsense", "alice"), "garbage on load");
     check(Load(a.substr(1), "alice"), "truncated on load");
 
+    // No token at all (a sign-in answer without one): renewed like an unknown one.
+    check(Body(Save("", "alice", "1", "1", "0")), "empty on save");
+    check(Body(server->Client().Post("/api/saveProgress", httplib::Params{{"userid", "alice"}, {"coincnt", "1"},
+                                                                        {"currlevelnum", "1"}, {"currlevel", "0"}})),
+          "missing on save");
+    check(Load("", "alice"), "empty on load");
+    check(Body(server->Client().Get("/api/getProgress", {{"userid", "alice"}})), "missing on load");
+
     server->now += 2 * 3600;  // exactly the lifetime: expired
     check(Body(Save(a, "alice", "1", "1", "0")), "expired on save");
     check(Load(b, "bob"), "expired on load");
     EXPECT_EQ(Load(SignIn("alice"), "alice")["response"]["coinCnt"], 999);  // renewal works
+}
+
+// The stored position only moves forward; the answer is the row kept, and its coins go with it.
+TEST_P(Api, SavesKeepTheFurthestProgress) {
+    std::string token = SignIn("far");
+    const struct {
+        const char* coins;
+        const char* level;
+        long long keptCoins;
+        const char* keptLevel;
+    } saves[] = {
+        {"100", "0,2,3", 100, "0,2,3"},
+        {"500", "0,1,9", 100, "0,2,3"},   // behind: neither position nor coins change
+        {"500", "0", 100, "0,2,3"},       // no position is behind every position
+        {"80", "0,2,3", 80, "0,2,3"},     // the same position takes the newer coins
+        {"90", "0,2,10", 90, "0,2,10"},   // 10 after 3, not before it as text would be
+        {"95", "1,0,0", 95, "1,0,0"},
+        {"99", "0,99,99", 95, "1,0,0"},
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(std::string(s.coins) + " at " + s.level);
+        Json answer = Body(Save(token, "far", s.coins, "1", s.level));
+        ASSERT_EQ(answer["res"], true);
+        EXPECT_EQ(answer["response"]["coinCnt"], s.keptCoins);
+        EXPECT_EQ(answer["response"]["currLevel"], s.keptLevel);
+        EXPECT_EQ(answer["response"]["playerID"], "far");
+        EXPECT_EQ(Load(token, "far")["response"], answer["response"]);
+    }
+}
+
+// Rows stored before positions were ordered get their order at the next start.
+TEST_P(Api, RowsFromBeforeTheOrderAreOrderedAtStart) {
+    std::string token = SignIn("old");
+    ASSERT_EQ(Body(Save(token, "old", "300", "9", "0,2,3"))["res"], true);
+    server->ctx().db->Query("UPDATE progress SET level_key = -1", {});
+    server->ctx().players.BackfillLevelKeys();
+    EXPECT_EQ(Body(Save(token, "old", "5", "1", "0,0,1"))["response"]["currLevel"], "0,2,3");
 }
 
 TEST_P(Api, SignInRefusesBadCredentials) {
@@ -309,7 +355,8 @@ TEST_P(Api, BadInputIsRefusedAndNothingIsStoredHalf) {
         int status;
     } posts[] = {
         {"save: not a form", "/api/saveProgress", R"({"token":"x"})", "application/json", 400},
-        {"save: no token field", "/api/saveProgress", "userid=p1&coincnt=1&currlevelnum=1&currlevel=0", form, 400},
+        // No token is refused as an unknown one (200 "10002", so the game renews it).
+        {"save: no token field", "/api/saveProgress", "userid=p1&coincnt=1&currlevelnum=1&currlevel=0", form, 200},
         {"save: coins not a number", "/api/saveProgress", formBody("ten", "3", "0"), form, 400},
         {"save: coins with a plus", "/api/saveProgress", formBody("+5", "3", "0"), form, 400},
         {"save: coins negative", "/api/saveProgress", formBody("-5", "3", "0"), form, 400},
@@ -348,7 +395,6 @@ TEST_P(Api, BadInputIsRefusedAndNothingIsStoredHalf) {
         {"params: impossible date", {{"maxdate", "2025-02-30 00:00:00"}, {"geo", "NO"}}, "/api/getGameParameters"},
         {"params: SQL in geo", {{"maxdate", "2001-01-01 00:00:00"}, {"geo", "' OR 1=1 --"}}, "/api/getGameParameters"},
         {"progress: no userid", {{"token", token}}, "/api/getProgress"},
-        {"progress: no token", {{"userid", "p1"}}, "/api/getProgress"},
     };
     for (const auto& g : gets) {
         auto r = server->Client().Get(g.path, g.headers);

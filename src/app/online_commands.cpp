@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/script_driver.h"
+#include "online/cloud_progress.h"
 #include "online/daily_puzzle.h"
 #include "online/game_parameters.h"
 #include "online/online_startup.h"
@@ -88,6 +89,8 @@ void RegisterOnlineCommands(ScriptDriver& driver) {
         online["signedIn"] = SignIn::isLoggedIn;
         online["token"] = !SignIn::token.empty();
         online["country"] = SettingsStore::Shared().GetString("country");
+        CloudProgress* cloud = CloudProgress::Instance();
+        online["restore"] = CloudProgress::RestoreStateText(cloud ? cloud->restore() : CloudProgress::RestoreState::None);
         online["requests"] = WebRequests::Instance().TakeSentLog();
         Json messages = Json::array();
         for (const ShownMessage& m : ShownMessages::Take()) messages.push_back(Json::array({m.type, m.title, m.body}));

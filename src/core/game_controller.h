@@ -22,6 +22,7 @@
 #include "core/game_views.h"
 #include "core/level_save_table.h"
 #include "core/pack_info.h"
+#include "core/progression.h"
 #include "core/saveable.h"
 #include "core/word_judging.h"
 #include "platform/singleton_component.h"
@@ -185,8 +186,18 @@ public:
                       int& levelIndex);
     void SetNextLevelIndices();
     void GiveCoins(int coins, bool applyMultiplier);
+    // A reward paid in this run (the day's bonus, the welcome gift, a watched ad): added to the
+    // coins and remembered, so that a cloud restore arriving later keeps it.
+    void GrantReward(int coins);
     void RewardDailyBonus();
     void getLvlIndex(int pckindx, int catindx, int lvlindx);
+    // The position of "every level done": one past the last level of the last category.
+    ProgressPosition AllDonePosition() const;
+    // Takes a position (and, unless coins is 0, a coin balance) from outside, as the cloud copy
+    // brings them: every level before the position is completed, the rewards paid in this run
+    // before the first such restore come on top of the coins, what shows them is updated and a
+    // save is asked for. A position one past the last level restores as every level done.
+    void RestoreProgress(int pack, int category, int level, int coins);
     // Locking as the level lists show it.
     bool IsPackLocked(int pack) const;
     bool IsPackCompleted(int pack) const;
@@ -244,6 +255,7 @@ private:
 
     Dictionary dictionary_;
     std::mt19937 rng_;
+    int rewardsBeforeRestore_ = 0;  // GrantReward's coins not yet under a restored balance
     TaskId interstitialTimer_ = 0;
     TaskId tooShortTimer_ = 0;
     bool shareDismissPending_ = false;

@@ -160,9 +160,14 @@ void GameController::GiveCoins(int coins, bool applyMultiplier) {
     Coins = AddSaturating(Coins, applyMultiplier ? 1LL * coins * coinsMultiplier : coins);
 }
 
+void GameController::GrantReward(int coins) {
+    Coins = AddSaturating(Coins, coins);
+    rewardsBeforeRestore_ = AddSaturating(rewardsBeforeRestore_, coins);
+}
+
 void GameController::RewardDailyBonus() {
     int before = Coins;
-    Coins = AddSaturating(Coins, dailyRew);
+    GrantReward(dailyRew);
     ShowPopup("DailyRewardPopup", {dailyRew, before, Coins}, {});
     sendEvent("drw", std::to_string(dailyRew));
 }
@@ -187,6 +192,33 @@ void GameController::getLvlIndex(int pckindx, int catindx, int lvlindx) {
             }
         }
     }
+}
+
+ProgressPosition GameController::AllDonePosition() const {
+    ProgressPosition p;
+    p.LastLevelCompleted = true;
+    if (packInfos.empty() || packInfos.back().categoryInfos.empty()) return p;
+    p.NextPackIndex = static_cast<int>(packInfos.size()) - 1;
+    p.NextCategoryIndex = static_cast<int>(packInfos.back().categoryInfos.size()) - 1;
+    p.NextLevelIndex = static_cast<int>(packInfos.back().categoryInfos.back().LevelDatas.size());
+    return p;
+}
+
+void GameController::RestoreProgress(int pack, int category, int level, int coins) {
+    const ProgressPosition allDone = AllDonePosition();
+    getLvlIndex(pack, category, level);
+    NextPackIndex = pack;
+    NextCategoryIndex = category;
+    NextLevelIndex = level;
+    if (pack == allDone.NextPackIndex && category == allDone.NextCategoryIndex && level == allDone.NextLevelIndex)
+        LastLevelCompleted = true;
+    if (coins != 0) {
+        Coins = AddSaturating(coins, rewardsBeforeRestore_);
+        rewardsBeforeRestore_ = 0;
+    }
+    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    if (uiController) uiController->UpdateUI();
+    RequestSave();
 }
 
 namespace {

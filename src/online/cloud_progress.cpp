@@ -41,10 +41,64 @@ bool CloudProgress::IsTokenRefused(const std::string& body) {
            JsonReader::Str(*doc, "response") == "10002";
 }
 
+const char* CloudProgress::RestoreStateText(RestoreState state) {
+    switch (state) {
+        case RestoreState::None: return "none";
+        case RestoreState::Pending: return "pending";
+        case RestoreState::Done: return "done";
+        case RestoreState::Failed: return "failed";
+    }
+    return "none";
+}
+
+void CloudProgress::ReadStarted() {
+    // A later sign-in (opening a special pack) reads again; a read already done stays done
+    // meanwhile, so uploads are not held by it.
+    if (restore_ == RestoreState::Done) return;
+    restore_ = RestoreState::Pending;
+    failedTries_ = 0;
+}
+
+void CloudProgress::ReadStepFailed(const std::string& why, std::function<void()> again) {
+    if (restore_ == RestoreState::Done) return;
+    if (++failedTries_ >= kReadTries) {
+        Log::Warning("cloud progress could not be read (" + why + "); local progress kept, nothing uploaded");
+        ReadFinished(RestoreState::Failed);
+        return;
+    }
+    const double pause = kFirstRetrySeconds * (1 << (failedTries_ - 1));
+    Log::Info("cloud progress not read (" + why + "); trying again in " + std::to_string(pause) + " s");
+    restore_ = RestoreState::Pending;
+    Invoke(std::move(again), pause);
+}
+
+void CloudProgress::ReadFinished(RestoreState state) {
+    if (restore_ == RestoreState::Done) return;
+    restore_ = state;
+    if (state == RestoreState::Done && uploadWaiting_) {
+        uploadWaiting_ = false;
+        saveGame();
+    }
+}
+
 void CloudProgress::saveGame(bool renewed) {
+    if (restore_ != RestoreState::Done) {
+        // Never over a copy this run has not read: the upload waits for the read (and is
+        // dropped if the read fails; the next run uploads the progress).
+        ++heldUploads;
+        uploadWaiting_ = restore_ == RestoreState::Pending || restore_ == RestoreState::None;
+        return;
+    }
     saveGameProgress(Guard([this, renewed](bool ok, const std::string& text) {
         if (!ok) return;
         ++uploads;
+        auto doc = JsonReader::Parse(text);
+        if (doc && doc->is_object() && JsonReader::Bool(*doc, "res")) {
+            // The row the server keeps: further than ours when another device got further.
+            const Json& kept = (*doc)["response"];
+            if (kept.is_object()) Restore(kept.dump());
+            return;
+        }
         if (!IsTokenRefused(text)) return;
         if (renewed) {
             Log::Warning("the server refused a fresh token; the upload is given up");
@@ -74,81 +128,86 @@ void CloudProgress::saveGameProgress(RequestCallback aCallback) {
 }
 
 void CloudProgress::getGameProgress(const std::string& userid, bool renewed) {
+    if (restore_ != RestoreState::Done) restore_ = RestoreState::Pending;
+    auto again = [this, userid, renewed] { getGameProgress(userid, renewed); };
     WebRequests::Instance().Get(
         WebUrl::getProgress, {{"token", SignIn::token}, {"userid", userid}},
-        Guard([this, userid, renewed](bool ok, const std::string& text) {
-            if (!ok) return;
+        Guard([this, userid, renewed, again](bool ok, const std::string& text) {
+            if (!ok) return ReadStepFailed(text, again);
             auto doc = JsonReader::Parse(text);
-            if (!doc || !doc->is_object()) {
-                Log::Warning("cloud progress answer is not a JSON object; local progress kept");
-                return;
-            }
+            if (!doc || !doc->is_object()) return ReadStepFailed("the answer is not a JSON object", again);
             if (!JsonReader::Bool(*doc, "res")) {
-                if (!IsTokenRefused(text)) return;
+                if (!IsTokenRefused(text)) {
+                    Log::Warning("the server refused the cloud progress read: " + JsonReader::Str(*doc, "response"));
+                    return ReadFinished(RestoreState::Failed);
+                }
                 if (renewed) {
                     Log::Warning("the server refused a fresh token; the download is given up");
-                    return;
+                    return ReadFinished(RestoreState::Failed);
                 }
                 ++renewals;
                 if (SignIn* signIn = SignIn::Instance())
                     signIn->regenerateAuthenticate(Guard([this, userid](bool success, const std::string&) {
-                        if (success) getGameProgress(userid, true);
+                        if (success) return getGameProgress(userid, true);
+                        Log::Warning("the token could not be renewed; the download is given up");
+                        ReadFinished(RestoreState::Failed);
                     }));
                 return;
             }
             const Json& response = (*doc)["response"];
             if (!response.is_object()) {
                 Log::Warning("cloud progress \"response\" is not an object; local progress kept");
-                return;
+                return ReadFinished(RestoreState::Failed);
             }
-            Restore(response.dump());
+            Outcome outcome = Restore(response.dump());
+            if (outcome == Outcome::Unusable) return ReadFinished(RestoreState::Failed);
+            if (outcome == Outcome::Kept) uploadWaiting_ = true;  // the local progress becomes the copy
+            ReadFinished(RestoreState::Done);
         }));
 }
 
-bool CloudProgress::Restore(const std::string& responseObject) {
+CloudProgress::Outcome CloudProgress::Restore(const std::string& responseObject) {
     lastRestoreTaken = false;
     GameController* gc = GameController::Instance();
     auto doc = JsonReader::Parse(responseObject);
-    if (!gc || !doc || !doc->is_object()) return false;
+    if (!gc || !doc || !doc->is_object()) return Outcome::Unusable;
     const Json& r = *doc;
     if ((r.contains("coinCnt") && !r["coinCnt"].is_number_integer()) ||
         (r.contains("currLevelNum") && !r["currLevelNum"].is_number_integer()) ||
         (r.contains("currLevel") && !r["currLevel"].is_string())) {
-        Log::Warning("cloud progress has members of the wrong type; local progress kept");
-        return false;
+        Log::Warning("cloud progress has members of the wrong type; the server's copy is kept as it is");
+        return Outcome::Unusable;
     }
     long long coins = JsonReader::Int(r, "coinCnt");
-    coinCnt = coins < 0 ? 0 : coins > 1000000000 ? 1000000000 : static_cast<int>(coins);
-    currLevel = static_cast<int>(JsonReader::Int(r, "currLevelNum"));
+    const int cloudCoins = coins < 0 ? 0 : coins > 1000000000 ? 1000000000 : static_cast<int>(coins);
+    const int cloudLevel = static_cast<int>(JsonReader::Int(r, "currLevelNum"));
     std::string position = JsonReader::Str(r, "currLevel");
 
     int p = 0, c = 0, l = 0;
-    bool hasPosition = position != "0" && position != "0,0,0" && ParsePosition(position, p, c, l);
-    if (hasPosition && !gc->GetLevelData(p, c, l)) {
-        Log::Warning("cloud progress names a level outside the catalogue (" + position + "); ignored");
-        hasPosition = false;
+    if (position == "0" || position == "0,0,0" || position.empty()) return Outcome::Kept;  // no copy yet
+    if (!ParsePosition(position, p, c, l)) {
+        Log::Warning("cloud progress position is not readable (" + position + "); the server's copy is kept");
+        return Outcome::Unusable;
     }
-    bool further = hasPosition && !gc->LastLevelCompleted &&
+    const ProgressPosition allDone = gc->AllDonePosition();
+    const bool finished = std::tie(p, c, l) == std::tie(allDone.NextPackIndex, allDone.NextCategoryIndex,
+                                                        allDone.NextLevelIndex);
+    if (!finished && !gc->GetLevelData(p, c, l)) {
+        Log::Warning("cloud progress names a level outside the catalogue (" + position +
+                     "); the server's copy is kept");
+        return Outcome::Unusable;
+    }
+    coinCnt = cloudCoins;
+    currLevel = cloudLevel;
+    bool further = !gc->LastLevelCompleted &&
                    std::tie(p, c, l) > std::tie(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex);
-    if (!further) {
-        // The local progress is as far or further: it becomes the server's copy.
-        if (SignIn::isLoggedIn) saveGame();
-        return false;
-    }
+    if (!further) return Outcome::Kept;
     pckIndx = p;
     catIndx = c;
     lvlIndx = l;
-    gc->NextPackIndex = p;
-    gc->NextCategoryIndex = c;
-    gc->NextLevelIndex = l;
-    gc->getLvlIndex(p, c, l);
-    if (coinCnt != 0) {
-        gc->Coins = coinCnt;
-        if (gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins);
-    }
-    if (gc->uiController) gc->uiController->UpdateUI();
+    gc->RestoreProgress(p, c, l, coinCnt);
     lastRestoreTaken = true;
-    return true;
+    return Outcome::Taken;
 }
 
 }  // namespace brenvik

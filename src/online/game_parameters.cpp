@@ -155,7 +155,7 @@ bool GameParameters::ApplyParameters(const std::string& body) {
     if (gc && !settings.HasKey("oneTimeRew")) {
         int before = gc->Coins;
         // The popup flies the coins into the counter as it closes.
-        gc->GiveCoins(GameController::oneTimeRew, false);
+        gc->GrantReward(GameController::oneTimeRew);
         if (gc->popupManager)
             gc->popupManager->Show("oneTimeRewPopup", {GameController::oneTimeRew, before, gc->Coins}, {});
         settings.SetString("oneTimeRew", std::to_string(GameController::oneTimeRew));

@@ -32,7 +32,7 @@ void SignIn::Login(const std::string& os, Done done) {
     auto report = [done](Outcome outcome) {
         if (done) done(outcome);
     };
-    GamesService::Shared().Authenticate([this, os, report](bool success) {
+    GamesService::Shared().Authenticate([this, os, done, report](bool success) {
         isLoggedIn = success;
         GameController::isLoggedIn = success;
         if (!success) {
@@ -42,25 +42,36 @@ void SignIn::Login(const std::string& os, Done done) {
             return;
         }
         playerId = GamesService::Shared().LocalPlayerId();
-        std::string id = playerId;
-        try {
-            std::string cred = Helper::MakeCredential(id + ":" + id + os + WebUrl::pwdKey, WebUrl::IvKey);
-            loginWeb(cred, Guard([id, report](bool ok, const std::string& text) {
-                if (!ok) {
-                    report(Outcome::ServerNotReached);
-                    return;
-                }
-                auto doc = JsonReader::Parse(text);
-                if (!doc) Log::Warning("sign-in answer is not JSON; the token is empty");
-                token = doc ? JsonReader::Str(*doc, "Token") : "";
-                if (CloudProgress* cloud = CloudProgress::Instance()) cloud->getGameProgress(id);
-                report(token.empty() ? Outcome::ServerNotReached : Outcome::SignedIn);
-            }));
-        } catch (const CryptoError& e) {
-            Log::Debug(std::string("sign-in credential not built: ") + e.what());
-            report(Outcome::ServerNotReached);
-        }
+        if (CloudProgress* cloud = CloudProgress::Instance()) cloud->ReadStarted();
+        SignInWithServer(playerId, os, done);
     });
+}
+
+void SignIn::SignInWithServer(const std::string& id, const std::string& os, Done done) {
+    auto report = [done](Outcome outcome) {
+        if (done) done(outcome);
+    };
+    try {
+        std::string cred = Helper::MakeCredential(id + ":" + id + os + WebUrl::pwdKey, WebUrl::IvKey);
+        loginWeb(cred, Guard([this, id, os, report](bool ok, const std::string& text) {
+            CloudProgress* cloud = CloudProgress::Instance();
+            if (!ok) {
+                report(Outcome::ServerNotReached);
+                // The cloud copy is read after the sign-in: a failed one is tried again
+                // (quietly: this sign-in's outcome has been told).
+                if (cloud) cloud->ReadStepFailed("sign-in: " + text, [this, id, os] { SignInWithServer(id, os, {}); });
+                return;
+            }
+            auto doc = JsonReader::Parse(text);
+            if (!doc) Log::Warning("sign-in answer is not JSON; the token is empty");
+            token = doc ? JsonReader::Str(*doc, "Token") : "";
+            if (cloud) cloud->getGameProgress(id);
+            report(token.empty() ? Outcome::ServerNotReached : Outcome::SignedIn);
+        }));
+    } catch (const CryptoError& e) {
+        Log::Debug(std::string("sign-in credential not built: ") + e.what());
+        report(Outcome::ServerNotReached);
+    }
 }
 
 void SignIn::loginWeb(const std::string& cred, RequestCallback aCallback) {

@@ -32,6 +32,9 @@ public:
     // done, when given, hears once how this sign-in ended.
     void LoginGPG(Done done = {});
     void Login(const std::string& os, Done done = {});
+    // The game server's half of Login: the credential for id, then the token and the cloud
+    // read; a failed call is tried again as the cloud read's tries allow.
+    void SignInWithServer(const std::string& id, const std::string& os, Done done);
     void loginWeb(const std::string& cred, RequestCallback aCallback);
     // Gets a fresh token; reports (success, response text). Never called back when the
     // credential cannot be built.

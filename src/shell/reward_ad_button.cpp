@@ -89,7 +89,7 @@ void RewardAdButton::OnRewardAdGranted(const std::string&, double) {
     if (!gc) return;
     const int amount = Amount();
     const int before = gc->Coins;
-    gc->GiveCoins(amount, false);
+    gc->GrantReward(amount);
     const int after = gc->Coins;
     if (PopupManager* pm = PopupManager::Instance()) pm->Show("reward_ad_granted", PopupValues{amount, before, after}, {});
 }

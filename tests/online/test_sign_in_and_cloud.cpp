@@ -101,7 +101,8 @@ TEST(SignIn, AnAnswerWithoutTokenLeavesItEmptyAndStillDownloads) {
 }
 
 // A server that answers "10002" to every token: one renewal and one repeat per call, then the
-// call ends; local progress is untouched.
+// call ends; local progress is untouched. A read refused that way holds the uploads; the next
+// sign-in's read, answered, lets them go.
 TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
     ServerLog log;  // outlives the game's server, whose threads may still be answering
     test::OnlineGame g;
@@ -112,22 +113,29 @@ TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
         res.set_content(R"({"res":false,"response":"10002"})", "application/json");
     });
     g.server.server.Get("/api/getProgress", [&log](const httplib::Request&, httplib::Response& res) {
-        ++log.gets;
-        res.set_content(R"({"res":false,"response":"10002"})", "application/json");
+        res.set_content(++log.gets <= 2 ? R"({"res":false,"response":"10002"})"
+                                        : R"({"res":true,"response":{"playerID":"x","coinCnt":0,"currLevelNum":0,"currLevel":"0"}})",
+                        "application/json");
     });
     g.StartOnline();
     g.signIn->LoginGPG();  // sign-in, then a download that is refused twice
     g.Drain();
     EXPECT_EQ(log.gets.load(), 2);
     EXPECT_EQ(log.creds.size(), 2u) << "the sign-in and one renewal";
+    EXPECT_EQ(g.cloud->restore(), CloudProgress::RestoreState::Failed);
 
     g.game->gc->Coins = 77;
     g.cloud->saveGame();
     g.Drain();
+    EXPECT_TRUE(log.saves.empty()) << "nothing over a copy that could not be read";
+
+    g.signIn->LoginGPG();  // read, no copy: the local progress goes up, refused twice
+    g.Drain();
     g.Frames(120);
     g.Drain();
+    EXPECT_EQ(g.cloud->restore(), CloudProgress::RestoreState::Done);
     EXPECT_EQ(log.saves.size(), 2u);
-    EXPECT_EQ(log.creds.size(), 3u);
+    EXPECT_EQ(log.creds.size(), 4u);
     EXPECT_EQ(g.game->gc->Coins, 77);
     ASSERT_FALSE(log.saves.empty());
     auto field = [&](const char* k) { return log.saves[0].find(k)->second; };
@@ -135,27 +143,32 @@ TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
     EXPECT_EQ(field("currlevel"), "0,0,0");
     EXPECT_EQ(field("currlevelnum"), "1");
     EXPECT_EQ(field("userid"), GamesService::Shared().LocalPlayerId());
-    EXPECT_EQ(log.saves[1].find("token")->second, "T3") << "the repeat carries the renewed token";
+    EXPECT_EQ(log.saves[1].find("token")->second, "T4") << "the repeat carries the renewed token";
 }
 
 TEST(CloudProgress, RestoreNeverMovesThePlayerBackwards) {
+    using O = CloudProgress::Outcome;
     struct Case {
         const char* what;
         const char* response;
-        bool taken;
+        O outcome;
         std::array<int, 3> next;
         int coins;
+        bool allDone = false;
     };
-    // The local player is at pack 0, category 1, level 0 with 90 coins.
+    // The local player is at pack 0, category 1, level 0 with 90 coins, 30 of them a reward
+    // paid in this run.
     const Case cases[] = {
-        {"further: taken with its coins", R"({"coinCnt":340,"currLevelNum":4,"currLevel":"1,0,0"})", true, {1, 0, 0}, 340},
-        {"further with zero coins keeps the coins", R"({"coinCnt":0,"currLevelNum":4,"currLevel":"1,0,0"})", true, {1, 0, 0}, 90},
-        {"behind: the local copy is uploaded", R"({"coinCnt":500,"currLevelNum":2,"currLevel":"0,0,1"})", false, {0, 1, 0}, 90},
-        {"the same position", R"({"coinCnt":500,"currLevelNum":3,"currLevel":"0,1,0"})", false, {0, 1, 0}, 90},
-        {"no position", R"({"coinCnt":500,"currLevelNum":0,"currLevel":"0,0,0"})", false, {0, 1, 0}, 90},
-        {"outside the catalogue", R"({"coinCnt":500,"currLevelNum":99,"currLevel":"7,0,0"})", false, {0, 1, 0}, 90},
-        {"not a position", R"({"coinCnt":500,"currLevelNum":9,"currLevel":"1,x,0"})", false, {0, 1, 0}, 90},
-        {"wrong types", R"({"coinCnt":"500","currLevelNum":4,"currLevel":"1,0,0"})", false, {0, 1, 0}, 90},
+        {"further: taken with its coins, the reward on top", R"({"coinCnt":340,"currLevelNum":4,"currLevel":"1,0,0"})", O::Taken, {1, 0, 0}, 370},
+        {"further with zero coins keeps the coins", R"({"coinCnt":0,"currLevelNum":4,"currLevel":"1,0,0"})", O::Taken, {1, 0, 0}, 90},
+        {"every level done: one past the last", R"({"coinCnt":500,"currLevelNum":0,"currLevel":"1,0,1"})", O::Taken, {1, 0, 1}, 530, true},
+        {"behind: the local copy is uploaded", R"({"coinCnt":500,"currLevelNum":2,"currLevel":"0,0,1"})", O::Kept, {0, 1, 0}, 90},
+        {"the same position", R"({"coinCnt":500,"currLevelNum":3,"currLevel":"0,1,0"})", O::Kept, {0, 1, 0}, 90},
+        {"no position", R"({"coinCnt":500,"currLevelNum":0,"currLevel":"0,0,0"})", O::Kept, {0, 1, 0}, 90},
+        {"outside the catalogue", R"({"coinCnt":500,"currLevelNum":99,"currLevel":"7,0,0"})", O::Unusable, {0, 1, 0}, 90},
+        {"past the last level by two", R"({"coinCnt":500,"currLevelNum":0,"currLevel":"1,0,2"})", O::Unusable, {0, 1, 0}, 90},
+        {"not a position", R"({"coinCnt":500,"currLevelNum":9,"currLevel":"1,x,0"})", O::Unusable, {0, 1, 0}, 90},
+        {"wrong types", R"({"coinCnt":"500","currLevelNum":4,"currLevel":"1,0,0"})", O::Unusable, {0, 1, 0}, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,16 +179,24 @@ TEST(CloudProgress, RestoreNeverMovesThePlayerBackwards) {
         gc.SetNextLevelIndices();
         ASSERT_EQ((std::array<int, 3>{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex}),
                   (std::array<int, 3>{0, 1, 0}));
-        gc.Coins = 90;
-        EXPECT_EQ(g.cloud->Restore(c.response), c.taken);
+        gc.Coins = 60;
+        gc.GrantReward(30);
+        EXPECT_EQ(g.cloud->Restore(c.response), c.outcome);
         EXPECT_EQ((std::array<int, 3>{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex}), c.next);
         EXPECT_EQ(gc.Coins, c.coins);
-        if (c.taken) {
+        EXPECT_EQ(gc.LastLevelCompleted, c.allDone);
+        if (c.outcome == O::Taken) {
             // Every level before the position is completed.
             for (auto* id : {"h-cats", "h-teab", "s-dogs"}) {
                 auto state = gc.GetLevelSaveData(id);
                 ASSERT_TRUE(state) << id;
                 EXPECT_TRUE(state->completed) << id;
+            }
+            // The reward came on top once: a second restore does not add it again.
+            EXPECT_EQ(g.cloud->Restore(R"({"coinCnt":700,"currLevelNum":0,"currLevel":"1,0,1"})"),
+                      c.allDone ? O::Kept : O::Taken);
+            if (!c.allDone) {
+                EXPECT_EQ(gc.Coins, c.coins == 90 ? 730 : 700) << "the reward once, under the first balance taken";
             }
         }
     }
