@@ -1,0 +1,115 @@
+// The online flows as a table of cases through the fault proxy (see e2e/online_cases.h): first
+// start, second device, reinstall, finished game, token renewal, and the network failing in
+// between. A row states the server's stored row and the game's coins, position, popups and
+// restore state at the end.
+#include <gtest/gtest.h>
+
+#include "e2e/online_cases.h"
+
+namespace brenvik::e2e {
+namespace {
+
+using test::Fault;
+
+// Coins after a device's first start: the start, the welcome gift and the day's bonus.
+constexpr int kFirstStart = kStartCoins + kWelcomeGift + kDailyBonus;
+// Coins the fixture's levels pay, in catalogue order (the category's coins and coin cells).
+constexpr int kLevelCoins[] = {11, 10, 9, 20};
+constexpr int Paid(int levels) {
+    int sum = 0;
+    for (int i = 0; i < levels; ++i) sum += kLevelCoins[i];
+    return sum;
+}
+// A second device's own first start pays its rewards again (they are kept per device).
+constexpr int kRewards = kWelcomeGift + kDailyBonus;
+
+// A getProgress answer holding position with coins.
+std::string Progress(const std::string& position, int coins) {
+    return R"({"res":true,"response":{"playerID":"x","coinCnt":)" + std::to_string(coins) +
+           R"(,"currLevelNum":1,"currLevel":")" + position + "\"}}";
+}
+
+const std::string kGet = "/api/getProgress", kSave = "/api/saveProgress", kAuth = "/api/authenticate";
+
+// Device A plays the first two levels online: the server then holds "0,1,0".
+const CaseRun kTwoLevelsOnA = {"A", StartUp(true) + PlayLevels(0, 2)};
+const StoredRow kRowOfA = {kFirstStart + Paid(2), "0,1,0"};
+
+const std::vector<OnlineCase> kCases = {
+    {"first start: rewards, one level, the copy uploaded",
+     {{"A", StartUp(true) + PlayLevels(0, 1)}},
+     {StoredRow{kFirstStart + Paid(1), "0,0,1"}, kFirstStart + Paid(1), {0, 0, 1}, {}, "done"}},
+
+    {"second device: the cloud copy is restored and its start's rewards come on top",
+     {kTwoLevelsOnA, {"B", StartUp(true)}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"second device, restore after the rewards: they stay on top of the restored coins",
+     {kTwoLevelsOnA, {"B", StartUp(true), {Fault::Delay(kGet, 0.6)}}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"second device, getProgress fails twice: tried again, restored, then the next level uploads",
+     {kTwoLevelsOnA, {"B", StartUp(true) + "tick 4\n" + PlayLevels(2, 1), {Fault::FailFirst(kGet, 2)}}},
+     {StoredRow{kRowOfA.coins + kRewards + Paid(3) - Paid(2), "1,0,0"}, kRowOfA.coins + kRewards + Paid(3) - Paid(2),
+      {1, 0, 0}, {}, "done"}},
+
+    {"second device, getProgress cut short once: tried again and restored",
+     {kTwoLevelsOnA, {"B", StartUp(true) + "tick 2\n", {Fault::Truncate(kGet, 10, 1)}}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"second device, getProgress never answers: a level played there is not uploaded over the copy",
+     {kTwoLevelsOnA, {"B", StartUp(true) + "tick 8\n" + PlayLevels(0, 1), {Fault::Hang(kGet)}}},
+     {kRowOfA, kFirstStart + Paid(1), {0, 0, 1}, {}, "failed"}},
+
+    {"second device behind a captive portal: an HTML answer is no copy to overwrite",
+     {kTwoLevelsOnA, {"B", StartUp(true) + "tick 8\n" + PlayLevels(0, 1), {Fault::Html(kGet)}}},
+     {kRowOfA, kFirstStart + Paid(1), {0, 0, 1}, {}, "failed"}},
+
+    {"second device, sign-in times out once: signed in again and restored",
+     {kTwoLevelsOnA, {"B", StartUp(true) + "tick 3\n", {Fault::Hang(kAuth, 1)}}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"unusable cloud position: the server's row is kept",
+     {kTwoLevelsOnA, {"B", StartUp(true) + PlayLevels(0, 1), {Fault::Answer(kGet, 200, Progress("9,9,9", 5))}}},
+     {kRowOfA, kFirstStart + Paid(1), {0, 0, 1}, {}, "failed"}},
+
+    // The read says there is no copy, so the device uploads its fresh progress at once.
+    {"behind upload: the server keeps the further row and the game takes it",
+     {kTwoLevelsOnA, {"B", StartUp(true), {Fault::Answer(kGet, 200, Progress("0", 0))}}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"finished game: a second device restores every level as done",
+     {{"A", StartUp(true) + PlayLevels(0, 4)}, {"B", StartUp(true)}},
+     {StoredRow{kFirstStart + Paid(4), "1,0,1"}, kFirstStart + Paid(4) + kRewards, {1, 0, 1}, {}, "done"}},
+
+    {"reinstall: the wiped device gets its progress back",
+     {kTwoLevelsOnA, {"A", StartUp(true), {}, true}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"renewal: a refused token is renewed and the read repeated",
+     {kTwoLevelsOnA, {"B", StartUp(true), {Fault::Answer(kGet, 200, R"({"res":false,"response":"10002"})", 1)}}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"sign-in answer without a token: the server asks for a renewal, the read follows",
+     {kTwoLevelsOnA, {"B", StartUp(true), {Fault::Answer(kAuth, 200, R"({"res":true,"response":"ok"})", 1)}}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    {"offline progress then online: the further local copy is uploaded",
+     {kTwoLevelsOnA, {"A", "tick 1.5\n" + PlayLevels(2, 1), {}, false, true}, {"A", StartUp(false)}},
+     {StoredRow{kFirstStart + Paid(3), "1,0,0"}, kFirstStart + Paid(3), {1, 0, 0}, {}, "done"}},
+};
+
+// One test per row, so that the rows run side by side.
+class OnlineCases : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(OnlineCases, NoLevelCoinOrRewardIsEverLost) {
+    const OnlineCase& c = kCases[GetParam()];
+    SCOPED_TRACE(c.name);
+    RunOnlineCase(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OnlineCases, ::testing::Range<size_t>(0, kCases.size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return CaseTestName(kCases[info.param]); });
+
+}  // namespace
+}  // namespace brenvik::e2e
