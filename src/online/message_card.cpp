@@ -10,7 +10,7 @@
 namespace brenvik {
 
 namespace {
-constexpr Color kButton{0.24f, 0.66f, 0.42f, 1};
+constexpr Color kButton = Ui::kGo;
 }
 
 MessageCard BuildMessageCard(GameObject& parent, const std::string& name, const std::string& title,

@@ -24,7 +24,7 @@ GameObject& LetterUI::Create(GameObject& parent) {
     indicator.raycastTarget = false;
     indicatorObj.SetActive(false);
 
-    Text& text = Ui::MakeLabel(root, "letter_text", 100);
+    Text& text = Ui::MakeLabel(root, "letter_text", kFontSize);
 
     auto& letter = root.AddComponent<LetterUI>();
     letter.letterText = &text;

@@ -14,6 +14,7 @@ class LetterUI : public Component {
   public:
     // Side of the template's square, in local units; the wheel scales letters from it.
     static constexpr float kTemplateSize = 150;
+    static constexpr int kFontSize = 100;  // of the letter on the template
 
     Text* letterText = nullptr;
     Image* selectedIndicator = nullptr;

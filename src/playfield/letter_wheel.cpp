@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/pack_color.h"
+#include "playfield/ui_factory.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_line.h"
 
@@ -43,6 +44,8 @@ void LetterWheel::Setup(ActiveLevel& level) {
     }
     letterUIs.clear();
     selectedLetterUIs.clear();
+    // A chosen letter stands on a disc of the pack colour.
+    selectedTextColor = Ui::TextOn(packColor, static_cast<float>(LetterUI::kFontSize));
     if (uiLine) {
         uiLine->color = packColor;
         uiLine->SetPoints({});

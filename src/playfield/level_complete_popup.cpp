@@ -20,7 +20,7 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kGo{0.24f, 0.66f, 0.42f, 1};
+constexpr Color kGo = Ui::kGo;
 constexpr Color kBack{0.36f, 0.42f, 0.78f, 1};
 constexpr Color kTrack{0.86f, 0.86f, 0.90f, 1};
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/button.h"
+#include "platform/contrast.h"
 #include "playfield/button_sound.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
@@ -10,6 +11,13 @@
 #include "platform/text.h"
 
 namespace brenvik::Ui {
+
+Color TextOn(Color background, float fontSize) {
+    const Color behind = Contrast::Over(background, Color::White());
+    const float white = Contrast::Ratio(Color::White(), behind), ink = Contrast::Ratio(kInkOnColour, behind);
+    if (white >= Contrast::Needed(fontSize) || white >= ink) return Color::White();
+    return kInkOnColour;
+}
 
 std::string DisplayLetters(const std::string& letters) {
     std::string shown = letters;

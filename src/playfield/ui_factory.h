@@ -22,6 +22,14 @@ inline constexpr Color kCardTitle{0.16f, 0.20f, 0.36f, 1};
 inline constexpr Color kCardText{0.22f, 0.23f, 0.30f, 1};
 // The game's warm gold: titles, points and prices.
 inline constexpr Color kGold{1.0f, 0.831f, 0.365f, 1};
+// The green of the way forward (play, next, collect), dark enough for white captions.
+inline constexpr Color kGo{0.17f, 0.54f, 0.33f, 1};
+// Text on a colour that white is not readable on (light pack colours).
+inline constexpr Color kInkOnColour{0.07f, 0.08f, 0.15f, 1};
+
+// The colour for text of fontSize on background: white where it is readable (see
+// Contrast::Needed), kInkOnColour otherwise (whichever reads better if neither does).
+Color TextOn(Color background, float fontSize);
 
 // A rectangle anchored at `anchor` of its parent, with pivot at its centre.
 GameObject& MakeRect(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,

@@ -221,6 +221,8 @@ void WordBoard::PrepareCell(WordBoardCell& cell, char letter, Color packColor, b
                             int row, int col) {
     if (cell.letterText) cell.letterText->text = Ui::DisplayLetters(std::string(1, letter));
     if (cell.letterBackground) cell.letterBackground->color = packColor;
+    // Found letters stand on the pack colour: white, or ink on a light pack.
+    cell.foundTextColor = Ui::TextOn(packColor, cell.letterText ? static_cast<float>(cell.letterText->fontSize) : 0);
     cell.SetState(WordBoardCell::State::Blank);
     cell.HasCoin = hasCoin;
     if (cell.coinObject) cell.coinObject->SetActive(hasCoin);

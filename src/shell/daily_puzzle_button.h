@@ -13,8 +13,8 @@ class Image;
 
 class DailyPuzzleButton : public Component {
   public:
-    static constexpr Color kAvailable{0.93f, 0.55f, 0.20f, 1};
-    static constexpr Color kNone{0.62f, 0.56f, 0.52f, 1};
+    static constexpr Color kAvailable{0.78f, 0.40f, 0.10f, 1};
+    static constexpr Color kNone{0.56f, 0.50f, 0.47f, 1};
 
     Image* panel = nullptr;
     GameObject* doneIcon = nullptr;

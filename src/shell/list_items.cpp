@@ -21,9 +21,15 @@ namespace {
 constexpr float kItemWidth = 960;
 constexpr float kLevelTile = 290;
 
-void Tint(const std::vector<Graphic*>& graphics, Color color) {
+// Colours the graphics, and the labels on them in white or ink, whichever is readable there.
+void Tint(const std::vector<Graphic*>& graphics, Color color, const std::vector<Text*>& labels = {}) {
     for (Graphic* g : graphics)
         if (g) g->color = Color{color.r, color.g, color.b, g->color.a};
+    for (Text* t : labels) {
+        if (!t) continue;
+        const int size = t->resizeTextForBestFit ? t->resizeTextMinSize : t->fontSize;
+        t->color = Ui::TextOn(color, static_cast<float>(size)).WithAlpha(t->color.a);
+    }
 }
 
 bool LockingDisabled() {
@@ -69,6 +75,7 @@ void CategoryItemUI::Setup(const PackInfo& packInfo, const CategoryInfo& categor
     if (lockedIcon) lockedIcon->SetActive(isCategoryLocked);
     if (completedIcon) completedIcon->SetActive(isCategoryCompleted);
     if (lockedShade) lockedShade->SetActive(isCategoryLocked);
+    if (numberOfLevelsText) numberOfLevelsText->color = isCategoryLocked ? ShellUi::kInk : ShellUi::kInkSoft;
     if (Button* b = UIButton()) b->interactable = !isCategoryLocked;
     Tint(coloredGraphics, packInfo.color);
 }
@@ -83,6 +90,11 @@ GameObject& CategoryItemUI::Build(GameObject& parent) {
     GameObject& stripe = Ui::MakeRect(item, "Stripe", {0, 0.5f}, {22, 0}, {18, PackItemUI::kCategoryHeight - 40});
     Image& stripeImage = Ui::MakePanel(stripe, Color::White(), 9);
     stripeImage.raycastTarget = false;
+
+    // The shade greys the panel under the texts, which stay readable on it.
+    GameObject& shade = Ui::MakeRect(item, "LockedShade", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    shade.transform().StretchToParent();
+    Ui::MakePanel(shade, ShellUi::kLockedShade, 34).raycastTarget = false;
 
     GameObject& name = Ui::MakeRect(item, "Name", {0, 0.5f}, {370, 26}, {640, 70});
     Text& nameText = Ui::MakeText(name, "Text", "", 50, ShellUi::kInk, TextAnchor::MiddleLeft);
@@ -99,9 +111,6 @@ GameObject& CategoryItemUI::Build(GameObject& parent) {
     ui.uiButton = &button;
     ui.categoryNameText = &nameText;
     ui.numberOfLevelsText = &countText;
-    GameObject& shade = Ui::MakeRect(item, "LockedShade", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    shade.transform().StretchToParent();
-    Ui::MakePanel(shade, ShellUi::kLockedShade, 34).raycastTarget = false;
     ui.lockedShade = &shade;
     GameObject& play = ShellUi::MakePlayIcon(item, "PlayIcon", {1, 0.5f}, {-80, 0}, 92, Color::White());
     ui.playIcon = &play;
@@ -149,7 +158,7 @@ void PackItemUI::Setup(PackInfo& packInfo, ObjectPool& categoryItemPool, bool is
         categories_.push_back(item);
     }
     transform().sizeDelta.y = kHeaderHeight + count * (kCategoryHeight + kSpacing) + kSpacing;
-    Tint(coloredGraphics, packInfo.color);
+    Tint(coloredGraphics, packInfo.color, {displayNameText});
 }
 
 void PackItemUI::OnCategoryListItemClicked(int categoryIndex, const std::any& data) {
@@ -222,7 +231,7 @@ void LevelItemUI::Setup(LevelData& levelData, Color packColor, bool isLocked, bo
         levelPreview->fontSize = match ? match->fontSize : kDefaultFontSize;
         levelPreview->transform().anchoredPosition.y = match ? match->yPos : defaultYPos;
     }
-    Tint(coloredGraphics, isLocked ? ShellUi::kLockedItem : packColor);
+    Tint(coloredGraphics, isLocked ? ShellUi::kLockedItem : packColor, {displayNameText});
     if (current) {
         UIAnimation::PlayAllById(gameObject(), currentLevelAnimationId);
     } else {
@@ -247,7 +256,7 @@ GameObject& LevelItemUI::Build(GameObject& parent) {
     GameObject& caption = Ui::MakeRect(item, "Caption", {0.5f, 1}, {0, -38}, {kLevelTile - 30, 56});
     Text& captionText = Ui::MakeText(caption, "Text", "", 40, Color::White());
     captionText.resizeTextForBestFit = true;
-    captionText.resizeTextMinSize = 20;
+    captionText.resizeTextMinSize = 24;  // large text: 3:1 on its pack colour is enough
     captionText.resizeTextMaxSize = 40;
 
     GameObject& disc = Ui::MakeRect(item, "Wheel", {0.5f, 0.5f}, {0, -24}, {200, 200});

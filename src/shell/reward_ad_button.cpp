@@ -14,7 +14,7 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kOffer{0.86f, 0.55f, 0.16f, 1};
+constexpr Color kOffer{0.74f, 0.42f, 0.08f, 1};
 
 // In the top bar, between the back button and the level's caption; it belongs to the game
 // screen, so it shows only there.

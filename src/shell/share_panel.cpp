@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kTileTag = "popupShare";
 constexpr Color kTile{0.98f, 0.72f, 0.22f, 1};
 constexpr Color kTileLetter{0.20f, 0.13f, 0.05f, 1};
-constexpr Color kShare{0.24f, 0.66f, 0.42f, 1};
+constexpr Color kShare = Ui::kGo;
 constexpr Color kDismiss{0.45f, 0.47f, 0.58f, 1};
 constexpr Vector2 kStripSize{1080, 768};  // the captured strip on the reference canvas
 constexpr float kMaxRowWidth = 960;       // widest tile row the card shows unscaled

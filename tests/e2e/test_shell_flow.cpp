@@ -225,7 +225,7 @@ TEST_P(Screenshots, EveryScreenAndPopupIsDrawn) {
     EXPECT_EQ(r.States()[0]["screen"], "main");
     EXPECT_EQ(r.States()[0]["popups"], Json::array());
 
-    const Rgb green{61, 168, 107}, card{250, 247, 240};
+    const Rgb green{43, 138, 84}, card{250, 247, 240};
     auto main = ColourAt(dir / "main.png", 200, 1020, width, height);  // the play button
     ASSERT_TRUE(main) << "main.png missing or of the wrong size";
     EXPECT_TRUE(Near(*main, green)) << main->r << " " << main->g << " " << main->b;
