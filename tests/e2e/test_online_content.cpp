@@ -99,6 +99,16 @@ TEST(OnlineContent, TheDailyPuzzlePaysOnceAndStaysDoneForTheDay) {
     EXPECT_EQ(t[1]["level"]["found"].size(), 2u);
     EXPECT_EQ(t[2]["coins"], t[0]["coins"]);
     EXPECT_TRUE(t[2]["popups"].empty());
+
+    // With no network the puzzle on the device still plays.
+    RunResult offline = RunScript("tick 2\nstate\ntap DailyPuzzleButton\ntick 1\nstate\n",
+                                  {"--data-dir", data.string(), "--assets", SmallAssets(), "--offline"});
+    ASSERT_EQ(offline.exitStatus, 0) << ::testing::PrintToString(offline.Errors()) << offline.errors;
+    auto o = offline.States();
+    EXPECT_EQ(o[0]["daily"], Json({{"available", true}, {"completed", true}}));
+    EXPECT_EQ(o[1]["screen"], "game");
+    EXPECT_EQ(o[1]["level"]["id"], "daily-" + TodayUtc());
+    EXPECT_EQ(o[1]["level"]["found"].size(), 2u);
 }
 
 TEST(OnlineContent, WithoutTodaysPuzzleTheButtonSaysSoAndStaysHome) {
@@ -157,9 +167,11 @@ TEST(OnlineContent, ASpecialPackIsDownloadedOnceAndKeepsItsProgress) {
     EXPECT_NE(server.Admin("events list --name 'level finished'").find("SPeL1"), std::string::npos)
         << "the pack's short name and level number";
 
-    // After a restart: no second download, the progress as it was.
+    // After a restart: no second download, the progress as it was; replaying the completed
+    // level starts an empty board but keeps it completed.
     RunResult again = RunGame(server, data, Start(false) + "tap SpecialPacksButton\ntick 1\nstate\n"
-                                                       "tap SpecialPack_0\ntick 1\nstate\n");
+                                                       "tap SpecialPack_0\ntick 1\nstate\n"
+                                                       "tap Level_0\ntick 1\nstate\n");
     ASSERT_EQ(again.exitStatus, 0) << ::testing::PrintToString(again.Errors()) << again.errors;
     auto t = again.States();
     EXPECT_EQ(t[0]["specialPackList"][0]["completed"], 1);
@@ -167,6 +179,9 @@ TEST(OnlineContent, ASpecialPackIsDownloadedOnceAndKeepsItsProgress) {
     EXPECT_FALSE(HasPart(Requests(again), "GET /api/getFile"));
     EXPECT_EQ(t[1]["levels"][0]["completed"], true);
     EXPECT_EQ(t[1]["levels"][1]["locked"], false);
+    EXPECT_EQ(t[2]["screen"], "game");
+    EXPECT_TRUE(t[2]["level"]["found"].empty());
+    EXPECT_EQ(t[2]["specialPackList"][0]["completed"], 1);
 }
 
 TEST(OnlineContent, LevelAndCategoryMessagesComeAtTheirMoments) {
