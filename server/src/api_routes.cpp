@@ -2,6 +2,7 @@
 // refused token is "res" false with "response" "10002" and HTTP 200, so the game renews it.
 #include <nlohmann/json.hpp>
 
+#include "clock.h"
 #include "crypto.h"
 #include "request_helpers.h"
 #include "routes.h"
@@ -141,11 +142,20 @@ void GetGameParameters(ServerContext& ctx, const httplib::Request& req, httplib:
     ctx.parameterAnswers.Put(key, res.body);
 }
 
+// A daily puzzle is served from the moment its day has begun somewhere on Earth (UTC+14),
+// not before, so nobody sees tomorrow's puzzle early.
+constexpr long long kEarliestZoneSeconds = 14 * 3600;
+
 void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
     if (!req.has_header("cred"))
         return SendRefusal(res, 400, kBadRequest, "header \"cred\" is required");
+    // Every refused credential gets the same answer, whatever the reason: a blob that does not
+    // decrypt (bad padding) and one that decrypts to something else must not be told apart,
+    // or the answers decrypt blobs without the key.
+    auto refuse = [&] { SendRefusal(res, 403, kCredentialRefused, "credential refused"); };
+    auto missing = [&] { SendRefusal(res, 404, kBadRequest, "no such file"); };
     auto plain = DecryptBlob(req.get_header_value("cred"), ctx.settings.ivKey);
-    if (!plain) return SendRefusal(res, 403, kCredentialRefused, "credential refused");
+    if (!plain) return refuse();
     auto named = [&](const std::string& prefix, const std::string& suffix) -> std::optional<std::string> {
         if (plain->size() <= prefix.size() + suffix.size() || plain->rfind(prefix, 0) != 0 ||
             plain->compare(plain->size() - suffix.size(), suffix.size(), suffix) != 0)
@@ -153,22 +163,24 @@ void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response&
         return plain->substr(prefix.size(), plain->size() - prefix.size() - suffix.size());
     };
     if (auto date = named("dp:", ".json")) {
-        if (!IsPlainFileName(*date + ".json")) return SendRefusal(res, 403, kCredentialRefused, "not a file name");
+        if (!IsPlainFileName(*date + ".json")) return refuse();
+        const long long day = ParseDate8(*date);
+        if (day < 0 || day - kEarliestZoneSeconds > ctx.clock()) return missing();
         auto text = ctx.files.Daily(*date);
-        if (!text) return SendRefusal(res, 404, kBadRequest, "no daily puzzle for that date");
+        if (!text) return missing();
         res.status = 200;
         res.set_content(*text, "application/json");
         return;
     }
     if (auto folder = named("sp:", ".zip")) {
-        if (!IsPlainFileName(*folder + ".zip")) return SendRefusal(res, 403, kCredentialRefused, "not a file name");
+        if (!IsPlainFileName(*folder + ".zip")) return refuse();
         auto archive = ctx.files.SpecialArchive(*folder);
-        if (!archive) return SendRefusal(res, 404, kBadRequest, "no such special pack");
+        if (!archive) return missing();
         res.status = 200;
         res.set_content(*archive, "application/zip");
         return;
     }
-    SendRefusal(res, 403, kCredentialRefused, "not a content credential");
+    refuse();
 }
 
 // The progress row as both progress calls answer it.

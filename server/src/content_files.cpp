@@ -1,5 +1,8 @@
 #include "content_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -18,11 +21,21 @@ using Json = nlohmann::ordered_json;
 namespace brenvik::server {
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Only a regular file: a folder opens for reading too and would read as empty.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> out;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string text;
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+        if (n == 0) out = std::move(text);
+    }
+    ::close(fd);
+    return out;
 }
 
 std::string PackFolderName(const std::string& itemName) { return PackName::Folder(itemName); }

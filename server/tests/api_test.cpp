@@ -13,6 +13,15 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The blob with the low half of the IV's last byte flipped: a one-block credential then
+// decrypts to a last byte of 0x0C or more, which is never valid padding there.
+std::string BadPadding(std::string blob) {
+    char& last = blob.back();
+    const char* digits = "0123456789ABCDEF";
+    last = digits[15 - (std::string(digits).find(last))];
+    return blob;
+}
+
 class Api : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
@@ -248,13 +257,20 @@ std::map<std::string, std::string> Unzip(const std::string& bytes) {
 
 TEST_P(Api, GetFileServesOnlyWhatItsCredentialNames) {
     ServerContext& ctx = server->ctx();
-    PutDailyPuzzle(ctx, "20261224", R"({"id":"x","type":1,"letters":"tea","words":[{"word":"tea"}]})", false);
+    const std::string level = R"({"id":"x","type":1,"letters":"tea","words":[{"word":"tea"}]})";
+    PutDailyPuzzle(ctx, "20251224", level, false);
+    // The server's clock stands at 2025-12-24 10:00 UTC: the 25th has begun at UTC+14, the
+    // 26th has begun nowhere.
+    PutDailyPuzzle(ctx, "20251225", level, false);
+    PutDailyPuzzle(ctx, "20251226", level, false);
     AddSpecialPack(ctx, FixturePath("themed/ocean2"), {"Ocean 2", "Waves", "0", "", {}});
+    std::filesystem::create_directories(ctx.files.specialDir() / "folder.zip");
 
     auto get = [&](const std::string& cred) { return server->Client().Get("/api/getFile", {{"cred", cred}}); };
-    auto daily = get(Cred("dp:20261224.json"));
+    auto daily = get(Cred("dp:20251224.json"));
     ASSERT_EQ(daily->status, 200);
-    EXPECT_EQ(Json::parse(daily->body)["id"], "daily-20261224");
+    EXPECT_EQ(Json::parse(daily->body)["id"], "daily-20251224");
+    EXPECT_EQ(get(Cred("dp:20251225.json"))->status, 200);
     auto pack = get(Cred("sp:ocean2.zip"));
     ASSERT_EQ(pack->status, 200);
     EXPECT_EQ(pack->get_header_value("Content-Type"), "application/zip");
@@ -279,14 +295,23 @@ TEST_P(Api, GetFileServesOnlyWhatItsCredentialNames) {
         {"unknown pack", Cred("sp:desert.zip"), 404},
         {"unknown date", Cred("dp:20200101.json"), 404},
         {"not a date", Cred("dp:hello.json"), 404},
+        {"a day not yet begun anywhere", Cred("dp:20251226.json"), 404},
+        {"a pack name that is a folder", Cred("sp:folder.zip"), 404},
         {"sign-in credential", SignInCred("p1"), 403},
         {"other kind", Cred("xx:ocean2.zip"), 403},
         {"not a blob", "ABC.DEF", 403},
+        {"bad padding", BadPadding(Cred("sp:ocean2.zip")), 403},
     };
+    // One answer, byte for byte, for every refused credential and for every missing file.
+    std::map<int, std::string> answerOf;
     for (const auto& c : refused) {
         auto r = get(c.cred);
         ASSERT_TRUE(r) << c.why;
         EXPECT_EQ(r->status, c.status) << c.why;
+        auto [known, fresh] = answerOf.emplace(r->status, r->body);
+        if (!fresh) {
+            EXPECT_EQ(r->body, known->second) << c.why;
+        }
         EXPECT_EQ(r->body.find(secret), std::string::npos) << c.why;
         EXPECT_NE(r->get_header_value("Content-Type"), "application/zip") << c.why;
         EXPECT_EQ(Json::parse(r->body, nullptr, false).value("res", true), false) << c.why;
@@ -301,9 +326,9 @@ TEST_P(Api, DailyRotationFillsDatesWithoutAPuzzle) {
                                        {{"cred", EncryptBlob("dp:" + date + ".json", rotating.settings().ivKey)}});
         return Json::parse(r->body);
     };
-    Json one = get("20261224"), next = get("20261225");
-    EXPECT_EQ(one["id"], "daily-20261224");
-    EXPECT_EQ(next["id"], "daily-20261225");
+    Json one = get("20251224"), next = get("20251225");
+    EXPECT_EQ(one["id"], "daily-20251224");
+    EXPECT_EQ(next["id"], "daily-20251225");
     EXPECT_NE(one["letters"], next["letters"]);  // consecutive days take consecutive files
 }
 
