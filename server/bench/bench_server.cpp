@@ -147,7 +147,10 @@ void Print(const std::string& backend, const std::string& what, int connections,
 void WriteSettings(const fs::path& dir, const std::string& database) {
     fs::create_directories(dir);
     nlohmann::json s = {{"ivKey", kIv}, {"pwdKey", kPwd}, {"accessLog", ""}, {"threads", 320},
-                        {"databaseConnections", 64}, {"database", database}, {"keepAliveRequests", 100000}};
+                        {"databaseConnections", 64}, {"database", database}, {"keepAliveRequests", 100000},
+                        // The runs measure throughput: one load generator signs in as fast as it can.
+                        {"signInsPerPlayerPerMinute", 0}, {"signInsPerAddressPerMinute", 0},
+                        {"eventsPerAddressPerMinute", 0}};
     std::ofstream(dir / "server.json") << s.dump(2);
 }
 

@@ -36,6 +36,11 @@ std::optional<std::string> SignInPlayer(const std::string& plain, const std::str
     return player;
 }
 
+void TooMany(httplib::Response& res, const std::string& what) {
+    res.set_header("Retry-After", "60");
+    SendRefusal(res, 429, kTooMany, "too many " + what + "; try again in a minute");
+}
+
 // The form of a POST, or a 400 answer already sent.
 std::optional<Form> RequireForm(const httplib::Request& req, httplib::Response& res) {
     auto form = FormFields(req);
@@ -88,10 +93,15 @@ void Authenticate(ServerContext& ctx, const httplib::Request& req, httplib::Resp
     if (!form) return;
     auto cred = Field(*form, "cred");
     if (!cred || cred->empty()) return SendRefusal(res, 400, kBadRequest, "field \"cred\" is required");
+    // A sign-in writes three rows: an address or a replayed credential signing in without
+    // pause would grow the database and its log without end.
+    const long long now = ctx.clock();
+    if (!ctx.signInsPerAddress.Allow(CallerAddress(req, ctx.settings), now)) return TooMany(res, "sign-ins");
     auto plain = DecryptBlob(*cred, ctx.settings.ivKey);
     auto player = plain ? SignInPlayer(*plain, ctx.settings.pwdKey) : std::nullopt;
     if (!player) return SendRefusal(res, 403, kCredentialRefused, "credential refused");
-    std::string token = ctx.players.SignIn(*player, ctx.settings.tokenHours * 3600LL);
+    if (!ctx.signInsPerPlayer.Allow(*player, now)) return TooMany(res, "sign-ins");
+    std::string token = ctx.players.SignIn(*player, ctx.settings.tokenHours * 3600LL, ctx.settings.liveTokensPerPlayer);
     SendJson(res, 200, {{"res", true}, {"response", "ok"}, {"Token", token}});
 }
 
@@ -234,6 +244,8 @@ void GetProgress(ServerContext& ctx, const httplib::Request& req, httplib::Respo
 }
 
 void SaveEvent(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+    // Events need no credential; the limit keeps one address from filling the table.
+    if (!ctx.eventsPerAddress.Allow(CallerAddress(req, ctx.settings), ctx.clock())) return TooMany(res, "events");
     if (static_cast<long long>(req.body.size()) > ctx.settings.eventBodyLimit)
         return SendRefusal(res, 413, kBadRequest, "event body too large");
     Json body = Json::parse(req.body, nullptr, false);

@@ -89,9 +89,9 @@ HttpServer::HttpServer(const ServerSettings& s) {
     server_->set_write_timeout(s.writeTimeoutSeconds, 0);
     server_->set_payload_max_length(static_cast<size_t>(s.bodyLimit));
 
-    log_ = std::make_unique<AccessLog>(s.accessLog == "-" || s.accessLog.empty()
-                                           ? s.accessLog
-                                           : s.Resolve(s.accessLog).string());
+    log_ = std::make_unique<AccessLog>(
+        s.accessLog == "-" || s.accessLog.empty() ? s.accessLog : s.Resolve(s.accessLog).string(),
+        static_cast<long long>(s.accessLogMegabytes) * 1024 * 1024);
     server_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();
         return httplib::Server::HandlerResponse::Unhandled;

@@ -45,12 +45,14 @@ Options:
   --database URL     overrides "database": an SQLite file path or postgresql://...
   --no-seed          no content seeding on the first start
   --web DIR          serves the browser build in DIR (make web's build-web/) at /play/
+  --allow-plain-http listens without TLS on an address other than loopback (only behind a
+                     front that terminates TLS: player ids and tokens travel in every request)
   --help             this text
 )";
 
 struct Options {
     std::string dataDir, listen, database, web;
-    bool noSeed = false, help = false;
+    bool noSeed = false, help = false, allowPlainHttp = false;
     std::vector<std::string> rest;  // after "admin"
     bool admin = false;
 };
@@ -76,6 +78,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.web)) return false;
         } else if (a == "--no-seed") {
             o.noSeed = true;
+        } else if (a == "--allow-plain-http") {
+            o.allowPlainHttp = true;
         } else if (a == "--help" || a == "-h") {
             if (o.admin) o.rest.push_back(a);
             else o.help = true;
@@ -95,6 +99,7 @@ ServerSettings LoadSettings(const Options& o) {
     ServerSettings settings = ServerSettings::LoadOrCreate(o.dataDir, nullptr);
     if (!o.listen.empty()) settings.listen = o.listen;
     if (!o.database.empty()) settings.database = o.database;
+    settings.allowPlainHttp = o.allowPlainHttp;
     if (!o.web.empty()) {
         if (!std::filesystem::is_regular_file(std::filesystem::path(o.web) / "brenvik.html"))
             throw std::runtime_error("--web " + o.web + ": no brenvik.html there (run make web)");

@@ -21,7 +21,9 @@ Migration PlayerStore::Schema() {
                 CREATE INDEX tokens_expiry ON tokens (expires_at))",
              // The position as one ordered number, so that a save behind the stored one can
              // be refused in the upsert itself; -1 until BackfillLevelKeys has read the text.
-             R"(ALTER TABLE progress ADD COLUMN level_key BIGINT NOT NULL DEFAULT -1)"}};
+             R"(ALTER TABLE progress ADD COLUMN level_key BIGINT NOT NULL DEFAULT -1)",
+             // A sign-in keeps only the player's newest few tokens.
+             R"(CREATE INDEX tokens_player_expiry ON tokens (player_id, expires_at))"}};
 }
 
 long long PlayerStore::LevelKey(const std::string& level) {
@@ -52,22 +54,30 @@ void PlayerStore::BackfillLevelKeys() {
                   {LevelKey(row.Text(1)), row.Text(0)});
 }
 
-std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSeconds) {
+std::string PlayerStore::SignIn(const std::string& playerId, long long ttlSeconds, int liveTokens) {
     const long long now = clock_();
     std::string token = HexEncode(RandomBytes(16));
     const std::string day = UtcDay(now), hash = Sha256Hex(token);
+    // The player's tokens beyond the newest liveTokens - 1 go before the new one is added.
+    const long long keep = liveTokens > 1 ? liveTokens - 1 : 0;
+    const char* dropOld =
+        "DELETE FROM tokens WHERE player_id = ? AND hash NOT IN "
+        "(SELECT hash FROM tokens WHERE player_id = ? ORDER BY expires_at DESC LIMIT ?)";
     if (db_.dialect() == Dialect::Postgres) {
-        // One statement, so one round trip instead of five (begin, three inserts, commit):
-        // PostgreSQL runs the inserts of a WITH as one atomic statement.
+        // One statement, so one round trip instead of six (begin, four changes, commit):
+        // PostgreSQL runs the changes of a WITH as one atomic statement, each seeing the
+        // tokens as they were before it (so the delete never meets the new token).
         db_.Query(
-            "WITH p AS (INSERT INTO players (id, created_at, created_day, last_seen) VALUES (?, ?, ?, ?) "
+            std::string("WITH d AS (") + dropOld + " RETURNING hash), "
+            "p AS (INSERT INTO players (id, created_at, created_day, last_seen) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (id) DO UPDATE SET last_seen = excluded.last_seen RETURNING id), "
             "t AS (INSERT INTO tokens (hash, player_id, expires_at) VALUES (?, ?, ?) RETURNING hash) "
             "INSERT INTO sign_ins (player_id, day) VALUES (?, ?)",
-            {playerId, now, day, now, hash, playerId, now + ttlSeconds, playerId, day});
+            {playerId, playerId, keep, playerId, now, day, now, hash, playerId, now + ttlSeconds, playerId, day});
         return token;
     }
     db_.Transact([&](Session& s) {
+        s.Query(dropOld, {playerId, playerId, keep});
         s.Query(
             "INSERT INTO players (id, created_at, created_day, last_seen) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (id) DO UPDATE SET last_seen = excluded.last_seen",

@@ -29,8 +29,9 @@ public:
     PlayerStore(Database& db, Clock clock) : db_(db), clock_(std::move(clock)) {}
     static Migration Schema();
 
-    // Creates the player on first sight and returns a fresh token valid for ttlSeconds.
-    std::string SignIn(const std::string& playerId, long long ttlSeconds);
+    // Creates the player on first sight and returns a fresh token valid for ttlSeconds. The
+    // player keeps at most liveTokens tokens: the oldest go (a renewing client uses its newest).
+    std::string SignIn(const std::string& playerId, long long ttlSeconds, int liveTokens);
     // Progress of the player a live token names, in one statement each (the hot path);
     // nullopt when the token is unknown or expired. SaveProgressFor ignores p.playerId; it
     // never moves a stored position backwards and returns the row kept (with the token's

@@ -13,6 +13,7 @@ namespace brenvik::server {
 inline const char* kCredentialRefused = "10001";
 inline const char* kTokenRefused = "10002";  // the client renews its token and repeats
 inline const char* kBadRequest = "10003";
+inline const char* kTooMany = "10429";  // with HTTP 429 and Retry-After
 
 void SendJson(httplib::Response& res, int status, const nlohmann::ordered_json& body);
 // {"res": false, "response": code, "message": message}

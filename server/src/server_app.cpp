@@ -1,6 +1,7 @@
 #include "server_app.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "client_settings.h"
@@ -44,8 +45,20 @@ void ServerApp::Housekeeping() {
     }
 }
 
+namespace {
+bool IsLoopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+}  // namespace
+
 std::string ServerApp::Bind() {
     auto [host, port] = ParseListen(ctx_->settings.listen);
+    // Player ids and tokens are the whole credential: off this machine they travel only
+    // inside TLS, ours or a front's.
+    if (!IsLoopback(host) && !http_->tls() && !ctx_->settings.allowPlainHttp)
+        throw std::runtime_error("listening on " + host +
+                                 " needs TLS: set \"tlsCert\" and \"tlsKey\", or start with --allow-plain-http "
+                                 "behind a front that terminates TLS");
     port_ = http_->Bind(host, port);
     std::string shown = host;
     if (shown == "0.0.0.0") shown = "127.0.0.1";

@@ -13,7 +13,10 @@ ServerContext::ServerContext(const ServerSettings& s, std::unique_ptr<Database> 
       ads(*db, clock),
       files(s.Resolve(s.dailyDir), s.Resolve(s.specialDir), s.Resolve(s.dailyRotationDir)),
       geo(s.geo, s.defaultCountry),
-      parameterAnswers(s.cacheMilliseconds) {}
+      parameterAnswers(s.cacheMilliseconds),
+      signInsPerPlayer(s.signInsPerPlayerPerMinute, 60),
+      signInsPerAddress(s.signInsPerAddressPerMinute, 60),
+      eventsPerAddress(s.eventsPerAddressPerMinute, 60) {}
 
 std::vector<Migration> ServerContext::Migrations() {
     return {PlayerStore::Schema(), ContentStore::Schema(), EventStore::Schema(),

@@ -13,6 +13,7 @@
 #include "geo_table.h"
 #include "player_store.h"
 #include "push_store.h"
+#include "rate_limiter.h"
 #include "settings.h"
 
 namespace brenvik::server {
@@ -34,6 +35,7 @@ struct ServerContext {
     ContentFiles files;
     GeoTable geo;
     AnswerCache parameterAnswers;
+    RateLimiter signInsPerPlayer, signInsPerAddress, eventsPerAddress;
     bool freshStorage = false;  // the database was created by this start
 };
 

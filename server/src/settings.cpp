@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <variant>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,13 +36,99 @@ bool Printable(const std::string& s) {
     return true;
 }
 
-template <typename T>
-void Read(const Json& j, const char* key, T& out) {
-    if (!j.contains(key)) return;
-    try {
-        out = j.at(key).get<T>();
-    } catch (const std::exception&) {
-        throw std::runtime_error(std::string("server.json: \"") + key + "\" has the wrong type");
+// One setting of server.json: where it lives in ServerSettings and what it may hold. The one
+// table serves writing the file, reading it and checking it, so a setting cannot be written
+// and then refused, or read without a check.
+struct Setting {
+    const char* key;
+    std::variant<int*, long long*, std::string*, std::vector<std::string>*> value;
+    long long min = 0, max = 0;           // numbers
+    std::vector<std::string> choices = {};  // texts that must be one of these
+};
+
+std::vector<Setting> Table(ServerSettings& s) {
+    constexpr long long kMiB = 1024 * 1024;
+    return {
+        {"listen", &s.listen},
+        {"publicUrl", &s.publicUrl},
+        {"ivKey", &s.ivKey},
+        {"pwdKey", &s.pwdKey},
+        {"database", &s.database},
+        {"databaseConnections", &s.databaseConnections, 1, 1024},
+        {"sqliteSynchronous", &s.sqliteSynchronous, 0, 0, {"NORMAL", "FULL"}},
+        {"threads", &s.threads, 4, 4096},
+        {"bodyLimit", &s.bodyLimit, 1024, 64 * kMiB},
+        {"eventBodyLimit", &s.eventBodyLimit, 64, kMiB},
+        {"readTimeoutSeconds", &s.readTimeoutSeconds, 1, 300},
+        {"writeTimeoutSeconds", &s.writeTimeoutSeconds, 1, 300},
+        {"keepAliveSeconds", &s.keepAliveSeconds, 1, 300},
+        {"keepAliveRequests", &s.keepAliveRequests, 1, 1000000},
+        {"startSeconds", &s.startSeconds, 1, 3600},
+        {"tlsCert", &s.tlsCert},
+        {"tlsKey", &s.tlsKey},
+        {"accessLog", &s.accessLog},
+        {"accessLogMegabytes", &s.accessLogMegabytes, 1, 1024 * 1024},
+        {"tokenHours", &s.tokenHours, 1, 24 * 366},
+        {"liveTokensPerPlayer", &s.liveTokensPerPlayer, 1, 100},
+        {"signInsPerPlayerPerMinute", &s.signInsPerPlayerPerMinute, 0, 1000000},
+        {"signInsPerAddressPerMinute", &s.signInsPerAddressPerMinute, 0, 1000000},
+        {"eventsPerAddressPerMinute", &s.eventsPerAddressPerMinute, 0, 1000000},
+        {"cacheMilliseconds", &s.cacheMilliseconds, 0, 3600 * 1000},
+        {"dailyDir", &s.dailyDir},
+        {"specialDir", &s.specialDir},
+        {"dailyRotationDir", &s.dailyRotationDir},
+        {"defaultCountry", &s.defaultCountry},
+        {"geo", static_cast<std::string*>(nullptr)},  // read and written on its own
+        {"trustedProxies", &s.trustedProxies},
+        {"pushPollSeconds", &s.pushPollSeconds, 1, 300},
+        {"pushTtlHours", &s.pushTtlHours, 1, 24 * 366},
+        {"seedDailyDir", &s.seedDailyDir},
+        {"seedSpecialDir", &s.seedSpecialDir},
+        {"levelGenerator", &s.levelGenerator},
+        {"dictionaryDir", &s.dictionaryDir},
+        {"dictionarySourceDir", &s.dictionarySourceDir},
+        {"scowlDir", &s.scowlDir},
+    };
+}
+
+[[noreturn]] void Refuse(const std::string& key, const std::string& why) {
+    throw std::runtime_error("server.json: \"" + key + "\" " + why);
+}
+
+template <typename Int>
+void ReadNumber(const Json& v, const Setting& setting, Int* out) {
+    if (!v.is_number_integer())
+        Refuse(setting.key, "must be a whole number from " + std::to_string(setting.min) + " to " +
+                                std::to_string(setting.max));
+    // A value past long long reads as unsigned; either way it is out of range.
+    const bool huge = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(setting.max);
+    const long long n = huge ? setting.max + 1 : v.get<long long>();
+    if (n < setting.min || n > setting.max)
+        Refuse(setting.key, "must be from " + std::to_string(setting.min) + " to " + std::to_string(setting.max) +
+                                " (it is " + v.dump() + ")");
+    *out = static_cast<Int>(n);
+}
+
+void ReadSetting(const Json& v, const Setting& setting) {
+    if (auto* i = std::get_if<int*>(&setting.value)) return ReadNumber(v, setting, *i);
+    if (auto* l = std::get_if<long long*>(&setting.value)) return ReadNumber(v, setting, *l);
+    if (auto* list = std::get_if<std::vector<std::string>*>(&setting.value)) {
+        if (!v.is_array()) Refuse(setting.key, "must be a list of texts");
+        (*list)->clear();
+        for (const auto& item : v) {
+            if (!item.is_string()) Refuse(setting.key, "must be a list of texts");
+            (*list)->push_back(item.get<std::string>());
+        }
+        return;
+    }
+    std::string* text = std::get<std::string*>(setting.value);
+    if (!v.is_string()) Refuse(setting.key, "must be a text");
+    *text = v.get<std::string>();
+    if (!setting.choices.empty() &&
+        std::find(setting.choices.begin(), setting.choices.end(), *text) == setting.choices.end()) {
+        std::string all;
+        for (const auto& c : setting.choices) all += (all.empty() ? "\"" : ", \"") + c + "\"";
+        Refuse(setting.key, "must be one of " + all + " (it is \"" + *text + "\")");
     }
 }
 
@@ -68,42 +157,16 @@ void WriteFileAtomically(const fs::path& path, const std::string& text, bool sec
 Json ServerSettings::ToJson() const {
     Json geoRules = Json::array();
     for (const auto& g : geo) geoRules.push_back({{"range", g.range}, {"country", g.country}});
-    return Json{
-        {"listen", listen},
-        {"publicUrl", publicUrl},
-        {"ivKey", ivKey},
-        {"pwdKey", pwdKey},
-        {"database", database},
-        {"databaseConnections", databaseConnections},
-        {"sqliteSynchronous", sqliteSynchronous},
-        {"threads", threads},
-        {"bodyLimit", bodyLimit},
-        {"eventBodyLimit", eventBodyLimit},
-        {"readTimeoutSeconds", readTimeoutSeconds},
-        {"writeTimeoutSeconds", writeTimeoutSeconds},
-        {"keepAliveSeconds", keepAliveSeconds},
-        {"keepAliveRequests", keepAliveRequests},
-        {"startSeconds", startSeconds},
-        {"tlsCert", tlsCert},
-        {"tlsKey", tlsKey},
-        {"accessLog", accessLog},
-        {"tokenHours", tokenHours},
-        {"cacheMilliseconds", cacheMilliseconds},
-        {"dailyDir", dailyDir},
-        {"specialDir", specialDir},
-        {"dailyRotationDir", dailyRotationDir},
-        {"defaultCountry", defaultCountry},
-        {"geo", geoRules},
-        {"trustedProxies", trustedProxies},
-        {"pushPollSeconds", pushPollSeconds},
-        {"pushTtlHours", pushTtlHours},
-        {"seedDailyDir", seedDailyDir},
-        {"seedSpecialDir", seedSpecialDir},
-        {"levelGenerator", levelGenerator},
-        {"dictionaryDir", dictionaryDir},
-        {"dictionarySourceDir", dictionarySourceDir},
-        {"scowlDir", scowlDir},
-    };
+    Json out = Json::object();
+    ServerSettings copy = *this;  // the table points into a settings object it may not change
+    for (const Setting& setting : Table(copy)) {
+        if (std::string(setting.key) == "geo") {
+            out["geo"] = geoRules;
+            continue;
+        }
+        std::visit([&](auto* field) { out[setting.key] = *field; }, setting.value);
+    }
+    return out;
 }
 
 ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* created) {
@@ -139,39 +202,12 @@ ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* creat
     Json j = Json::parse(ss.str(), nullptr, false);
     if (j.is_discarded() || !j.is_object())
         throw std::runtime_error(file.string() + " is not a JSON object");
-    Read(j, "listen", s.listen);
-    Read(j, "publicUrl", s.publicUrl);
-    Read(j, "ivKey", s.ivKey);
-    Read(j, "pwdKey", s.pwdKey);
-    Read(j, "database", s.database);
-    Read(j, "databaseConnections", s.databaseConnections);
-    Read(j, "sqliteSynchronous", s.sqliteSynchronous);
-    Read(j, "threads", s.threads);
-    Read(j, "bodyLimit", s.bodyLimit);
-    Read(j, "eventBodyLimit", s.eventBodyLimit);
-    Read(j, "readTimeoutSeconds", s.readTimeoutSeconds);
-    Read(j, "writeTimeoutSeconds", s.writeTimeoutSeconds);
-    Read(j, "keepAliveSeconds", s.keepAliveSeconds);
-    Read(j, "keepAliveRequests", s.keepAliveRequests);
-    Read(j, "startSeconds", s.startSeconds);
-    Read(j, "tlsCert", s.tlsCert);
-    Read(j, "tlsKey", s.tlsKey);
-    Read(j, "accessLog", s.accessLog);
-    Read(j, "tokenHours", s.tokenHours);
-    Read(j, "cacheMilliseconds", s.cacheMilliseconds);
-    Read(j, "dailyDir", s.dailyDir);
-    Read(j, "specialDir", s.specialDir);
-    Read(j, "dailyRotationDir", s.dailyRotationDir);
-    Read(j, "defaultCountry", s.defaultCountry);
-    Read(j, "trustedProxies", s.trustedProxies);
-    Read(j, "pushPollSeconds", s.pushPollSeconds);
-    Read(j, "pushTtlHours", s.pushTtlHours);
-    Read(j, "seedDailyDir", s.seedDailyDir);
-    Read(j, "seedSpecialDir", s.seedSpecialDir);
-    Read(j, "levelGenerator", s.levelGenerator);
-    Read(j, "dictionaryDir", s.dictionaryDir);
-    Read(j, "dictionarySourceDir", s.dictionarySourceDir);
-    Read(j, "scowlDir", s.scowlDir);
+    const std::vector<Setting> table = Table(s);
+    for (const auto& [key, value] : j.items()) {
+        auto it = std::find_if(table.begin(), table.end(), [&](const Setting& t) { return key == t.key; });
+        if (it == table.end()) Refuse(key, "is not a setting (see server/README.md for the settings)");
+        if (key != "geo") ReadSetting(value, *it);
+    }
     if (j.contains("geo")) {
         if (!j["geo"].is_array()) throw std::runtime_error("server.json: \"geo\" must be a list");
         for (const auto& g : j["geo"]) {
@@ -186,10 +222,9 @@ ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* creat
         throw std::runtime_error("server.json: \"ivKey\" must be 32 printable ASCII characters");
     if (s.pwdKey.size() != 6 || !Printable(s.pwdKey))
         throw std::runtime_error("server.json: \"pwdKey\" must be 6 printable ASCII characters");
-    if (s.threads < 4) throw std::runtime_error("server.json: \"threads\" must be at least 4");
-    if (s.tokenHours < 1) throw std::runtime_error("server.json: \"tokenHours\" must be at least 1");
-    if (s.bodyLimit < 1024 || s.eventBodyLimit < 64)
-        throw std::runtime_error("server.json: body limits are too small");
+    if (s.defaultCountry.size() != 2 || !std::isupper(static_cast<unsigned char>(s.defaultCountry[0])) ||
+        !std::isupper(static_cast<unsigned char>(s.defaultCountry[1])))
+        Refuse("defaultCountry", "must be a two-letter country code in capitals");
     if (s.tlsCert.empty() != s.tlsKey.empty())
         throw std::runtime_error("server.json: set both \"tlsCert\" and \"tlsKey\", or neither");
     return s;

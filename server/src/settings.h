@@ -36,8 +36,14 @@ struct ServerSettings {
     int startSeconds = 60;  // a server not serving this long after it was started gives up
     std::string tlsCert, tlsKey;  // both set: HTTPS
     std::string accessLog = "access.log";  // relative to DIR; "-" standard error; "" off
+    int accessLogMegabytes = 64;  // past this the log is renamed to access.log.1 and begun anew
 
     int tokenHours = 24;
+    int liveTokensPerPlayer = 5;  // a sign-in past these drops the player's oldest token
+    // Refused with 429 past these in any one minute (0: no limit), counted per server node.
+    int signInsPerPlayerPerMinute = 10;
+    int signInsPerAddressPerMinute = 120;
+    int eventsPerAddressPerMinute = 600;
     int cacheMilliseconds = 1000;  // how long parameters, messages and the catalogue are cached
 
     std::string dailyDir = "content/daily";      // YYYYMMDD.json files served by getFile
@@ -53,6 +59,9 @@ struct ServerSettings {
 
     // The browser build served at /play/ (--web DIR only; not kept in server.json).
     std::filesystem::path webDir;
+    // Plain HTTP on an address other than loopback (--allow-plain-http only: behind a front
+    // that terminates TLS); without it such a listen address needs tlsCert and tlsKey.
+    bool allowPlainHttp = false;
 
     // First-start seeding and "admin daily make".
     std::string seedDailyDir, seedSpecialDir;

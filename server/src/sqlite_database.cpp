@@ -1,8 +1,12 @@
 #include "sqlite_database.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "wake_signal.h"
 
@@ -24,6 +28,9 @@ struct SqliteDatabase::Connection {
         // page, and 16 MB of pages stay cached per connection (the default is 2 MB).
         Exec("PRAGMA mmap_size=268435456");
         Exec("PRAGMA cache_size=-16384");
+        // The write-ahead log is cut back to 64 MB after a checkpoint; without a limit it keeps
+        // the largest size a burst of writes ever gave it.
+        Exec("PRAGMA journal_size_limit=67108864");
     }
     ~Connection() {
         for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
@@ -123,6 +130,10 @@ SqliteDatabase::SqliteDatabase(const std::string& path, const std::string& synch
     : path_(path),
       maxReaders_(readers),
       readers_(readers, [this] { return std::make_unique<Connection>(path_, SQLITE_OPEN_READONLY); }) {
+    // The file holds player ids: made readable by its owner only before SQLite opens it (its
+    // log and shared-memory files then take the same permissions).
+    if (int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+    else throw DatabaseError("cannot create " + path + ": " + std::strerror(errno));
     writer_ = std::make_unique<Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     writer_->Exec("PRAGMA journal_mode=WAL");
     writer_->Exec(synchronous == "FULL" ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");

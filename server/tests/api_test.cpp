@@ -166,6 +166,58 @@ TEST_P(Api, RowsFromBeforeTheOrderAreOrderedAtStart) {
     EXPECT_EQ(Body(Save(token, "old", "5", "1", "0,0,1"))["response"]["currLevel"], "0,2,3");
 }
 
+// One credential replayed without pause, or one address trying credential after credential,
+// is refused past its limit per minute (HTTP 429); the next minute it is let through again.
+// A player keeps only the newest few tokens.
+TEST_P(Api, SignInsAndEventsAreLimitedAndTokensDoNotPileUp) {
+    TestServer limited(GetParam(), [](ServerSettings& s) {
+        s.signInsPerPlayerPerMinute = 3;
+        s.signInsPerAddressPerMinute = 5;
+        s.eventsPerAddressPerMinute = 4;
+        s.liveTokensPerPlayer = 2;
+    });
+    auto signIn = [&](const std::string& player) {
+        return limited.Client().Post(
+            "/api/authenticate",
+            httplib::Params{{"cred", EncryptBlob(player + ":" + player + "a" + limited.settings().pwdKey,
+                                                 limited.settings().ivKey)}});
+    };
+    auto event = [&] {
+        return limited.Client().Post(
+            "/api/saveEvent", R"({"geo":"US","uid":"","oflid":"o1","ename":"e","eval":"v","network":"ol"})",
+            "application/json");
+    };
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 3; ++i) {
+        auto r = signIn("p1");
+        ASSERT_EQ(r->status, 200) << i;
+        tokens.push_back(Json::parse(r->body)["Token"]);
+    }
+    auto replay = signIn("p1");
+    EXPECT_EQ(replay->status, 429);
+    EXPECT_EQ(Json::parse(replay->body)["response"], "10429");
+    EXPECT_EQ(replay->get_header_value("Retry-After"), "60");
+    EXPECT_EQ(signIn("p2")->status, 200);  // the fifth from this address
+    EXPECT_EQ(signIn("p3")->status, 429);  // the sixth
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(event()->status, 200) << i;
+    EXPECT_EQ(event()->status, 429);
+    EXPECT_EQ(limited.ctx().events.Latest(100, "").size(), 4u);
+
+    // Of p1's three tokens the two newest live, the first was dropped at the third sign-in.
+    auto live = [&](const std::string& token) {
+        auto r = limited.Client().Get("/api/getProgress", {{"token", token}, {"userid", "p1"}});
+        return Json::parse(r->body)["res"] == true;
+    };
+    EXPECT_FALSE(live(tokens[0]));
+    EXPECT_TRUE(live(tokens[1]));
+    EXPECT_TRUE(live(tokens[2]));
+
+    limited.now += 60;
+    EXPECT_EQ(signIn("p1")->status, 200);
+    EXPECT_EQ(event()->status, 200);
+    EXPECT_EQ(limited.ctx().db->Query("SELECT hash FROM tokens WHERE player_id = 'p1'").size(), 2u);
+}
+
 TEST_P(Api, SignInRefusesBadCredentials) {
     const std::string pwd = server->settings().pwdKey;
     const struct {
