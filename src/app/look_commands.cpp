@@ -5,10 +5,12 @@
 
 #include "app/script_driver.h"
 #include "platform/button.h"
+#include "platform/canvas_group.h"
 #include "platform/engine.h"
 #include "platform/layout_pass.h"
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
+#include "platform/text.h"
 #include "playfield/accessibility.h"
 #include "playfield/letter_wheel.h"
 #include "playfield/play_buttons.h"
@@ -51,6 +53,33 @@ Json WheelBox(const Engine& engine, const LetterWheel& wheel) {
     return ScreenBox(engine, corners);
 }
 
+// The drawn extent of a text's letters (its mesh), not its box.
+Json LetterBox(const Engine& engine, Text& text) {
+    const Rect r = text.GetMesh().currentVertCount() ? text.meshBounds() : Rect{};
+    const Affine2D m = text.transform().WorldMatrix();
+    Vector2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMax(), r.yMax()}),
+                          m.Apply({r.xMin(), r.yMax()})};
+    return ScreenBox(engine, corners);
+}
+
+// The shown texts of the top bar (its captions, the offer's amount) by path under its layer,
+// with their letters' boxes, to tell whether anything there covers or cuts them.
+Json TopBarTexts(const Engine& engine, Scene& scene) {
+    Json out = Json::object();
+    GameObject* layer = scene.Find("Canvas/TopBarLayer");
+    if (!layer || !layer->activeInHierarchy()) return out;
+    for (Text* text : layer->GetComponentsInChildren<Text>()) {
+        float alpha = text->color.a;  // faded out with its groups counts as not shown
+        for (GameObject* o = &text->gameObject(); o; o = o->parent())
+            if (const CanvasGroup* g = o->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+        if (!text->isActiveAndEnabled() || text->text.empty() || alpha <= 0.01f) continue;
+        std::string path = text->gameObject().name();
+        for (GameObject* p = text->gameObject().parent(); p && p != layer; p = p->parent()) path = p->name() + "/" + path;
+        out[path] = {{"text", text->text}, {"box", LetterBox(engine, *text)}};
+    }
+    return out;
+}
+
 }  // namespace
 
 void RegisterLookCommands(ScriptDriver& driver) {
@@ -72,6 +101,7 @@ void RegisterLookCommands(ScriptDriver& driver) {
             if (!buttons.contains(name)) buttons[name] = ScreenBox(engine, b->transform());
         }
         layout["buttons"] = std::move(buttons);
+        layout["topBarTexts"] = TopBarTexts(engine, *scene);
         state["layout"] = std::move(layout);
 
         Json looks = Json::object();

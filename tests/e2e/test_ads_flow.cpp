@@ -183,5 +183,37 @@ TEST(AdsFlow, WithTheServerDownThereAreNoAdsAndTheGamePlaysOn) {
     EXPECT_FALSE(Has(s["buttons"], "RewardAdButton"));
 }
 
+// The offer in the top bar: a play sign and what it pays, with the level's caption beside it on
+// the longest caption the shipped levels have.
+TEST(AdsFlow, TheRewardOfferShowsItsAmountBesideTheLevelCaption) {
+    GameServer server;
+    REQUIRE_SERVER(server);
+    server.Admin("params set adCoins 25");
+    ScopedTempDir data("brenvik-ads-e2e");
+    const fs::path exeDir = fs::path(BRENVIK_EXE).parent_path();
+    std::vector<std::string> args = OnlineArgs(server, data);
+    args.insert(args.end(), {"--assets", (fs::path(BRENVIK_FIXTURES) / "ads_small").string(), "--assets", BRENVIK_ASSETS,
+                             "--assets", (exeDir / "assets").string(), "--seed", "5", "--frame-budget", "3000"});
+    RunResult r = RunScript(
+        "tick 2\n" + kTakeRewards + kDismissMessage + "start 59 4 19\ntick 1\nawait RewardAdButton\ntick 0.5\nstate\n",
+        args);
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    const Json s = r.States().back();
+    const Json& texts = s["layout"]["topBarTexts"];
+    ASSERT_TRUE(texts.contains("TopBar/LevelCaption/Text")) << texts.dump();
+    EXPECT_EQ(texts["TopBar/LevelCaption/Text"]["text"], "LEVEL 6000");
+    ASSERT_TRUE(texts.contains("RewardAdButton/Label")) << texts.dump();
+    EXPECT_EQ(texts["RewardAdButton/Label"]["text"], "+25");
+    const Json caption = texts["TopBar/LevelCaption/Text"]["box"];
+    const Json& buttons = s["layout"]["buttons"];
+    for (const char* name : {"RewardAdButton", "BackButton"}) {
+        ASSERT_TRUE(buttons.contains(name)) << name;
+        const Json b = buttons[name];
+        const bool apart = caption[0].get<int>() >= b[0].get<int>() + b[2].get<int>() ||
+                           b[0].get<int>() >= caption[0].get<int>() + caption[2].get<int>();
+        EXPECT_TRUE(apart) << "the caption " << caption.dump() << " meets " << name << " " << b.dump();
+    }
+}
+
 }  // namespace
 }  // namespace brenvik::e2e
