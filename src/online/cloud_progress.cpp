@@ -1,5 +1,6 @@
 #include "online/cloud_progress.h"
 
+#include <cstdio>
 #include <tuple>
 
 #include "core/game_controller.h"
@@ -67,7 +68,9 @@ void CloudProgress::ReadStepFailed(const std::string& why, std::function<void()>
         return;
     }
     const double pause = kFirstRetrySeconds * (1 << (failedTries_ - 1));
-    Log::Info("cloud progress not read (" + why + "); trying again in " + std::to_string(pause) + " s");
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", pause);
+    Log::Info("cloud progress not read (" + why + "); trying again in " + seconds + " s");
     restore_ = RestoreState::Pending;
     Invoke(std::move(again), pause);
 }
@@ -85,7 +88,6 @@ void CloudProgress::saveGame(bool renewed) {
     if (restore_ != RestoreState::Done) {
         // Never over a copy this run has not read: the upload waits for the read (and is
         // dropped if the read fails; the next run uploads the progress).
-        ++heldUploads;
         uploadWaiting_ = restore_ == RestoreState::Pending || restore_ == RestoreState::None;
         return;
     }

@@ -64,7 +64,6 @@ public:
     // Results for tests and the driver.
     int uploads = 0;     // answered uploads
     int renewals = 0;    // renewals asked for
-    int heldUploads = 0; // uploads that waited for (or were refused by) the read
     bool lastRestoreTaken = false;
 
     // The answer means the token is no longer accepted.

@@ -146,6 +146,63 @@ TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
     EXPECT_EQ(log.saves[1].find("token")->second, "T4") << "the repeat carries the renewed token";
 }
 
+// An upload asked for while the read is under way waits for it: it goes once the read has
+// succeeded (after failed tries), and never when every try failed.
+TEST(CloudProgress, UploadsWaitForTheReadOfTheCloudCopy) {
+    const struct {
+        const char* what;
+        int failedReads;  // answered 503 before the read succeeds
+        CloudProgress::RestoreState end;
+        size_t saves;
+    } cases[] = {
+        {"read at once", 0, CloudProgress::RestoreState::Done, 1},
+        {"read at the third try", 2, CloudProgress::RestoreState::Done, 1},
+        {"every try fails", CloudProgress::kReadTries, CloudProgress::RestoreState::Failed, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerLog log;  // outlives the game's server, whose threads may still be answering
+        test::OnlineGame g;
+        ServeAuthenticate(g, log);
+        std::vector<std::string> order;
+        g.server.server.Post("/api/saveProgress", [&](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(log.mutex);
+            log.saves.push_back(req.params);
+            order.push_back("save");
+            res.set_content(R"({"res":true,"response":{"playerID":"x","coinCnt":0,"currLevelNum":2,"currLevel":"0,0,1"}})",
+                            "application/json");
+        });
+        g.server.server.Get("/api/getProgress", [&](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(log.mutex);
+            order.push_back("get");
+            if (++log.gets <= c.failedReads) {
+                res.status = 503;
+                return;
+            }
+            // The copy is behind the local progress, which therefore goes up.
+            res.set_content(R"({"res":true,"response":{"playerID":"x","coinCnt":5,"currLevelNum":1,"currLevel":"0,0,0"}})",
+                            "application/json");
+        });
+        g.StartOnline();
+        g.game->gc->getLvlIndex(0, 0, 1);
+        g.game->gc->SetNextLevelIndices();
+        g.signIn->LoginGPG();
+        g.cloud->saveGame();  // a completion while the read is under way
+        EXPECT_EQ(g.cloud->restore(), CloudProgress::RestoreState::Pending);
+        for (int i = 0; i < 12; ++i) {  // the pauses between tries: 1, 2 and 4 s of game time
+            g.Drain();
+            g.Frames(60);
+        }
+        EXPECT_EQ(g.cloud->restore(), c.end);
+        EXPECT_EQ(log.gets.load(), std::min(c.failedReads + 1, CloudProgress::kReadTries));
+        EXPECT_EQ(log.saves.size(), c.saves) << "one upload, after the read";
+        if (!order.empty()) {
+            EXPECT_EQ(order.front(), "get");
+        }
+        EXPECT_EQ(g.game->gc->NextLevelIndex, 1);
+    }
+}
+
 TEST(CloudProgress, RestoreNeverMovesThePlayerBackwards) {
     using O = CloudProgress::Outcome;
     struct Case {

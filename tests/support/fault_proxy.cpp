@@ -36,20 +36,25 @@ std::string Rebase(const std::string& url, const std::string& base) {
 
 }  // namespace
 
-Fault Fault::Delay(std::string path, double seconds, int first) {
+namespace {
+Fault On(std::string path, int first) {
     Fault f;
     f.path = std::move(path);
-    f.delaySeconds = seconds;
     f.first = first;
+    return f;
+}
+}  // namespace
+
+Fault Fault::Delay(std::string path, double seconds, int first) {
+    Fault f = On(std::move(path), first);
+    f.delaySeconds = seconds;
     return f;
 }
 
 Fault Fault::Answer(std::string path, int status, std::string body, int first) {
-    Fault f;
-    f.path = std::move(path);
+    Fault f = On(std::move(path), first);
     f.status = status;
     f.body = std::move(body);
-    f.first = first;
     return f;
 }
 
@@ -60,22 +65,19 @@ Fault Fault::Html(std::string path, int first) {
 }
 
 Fault Fault::FailFirst(std::string path, int n, int status) {
-    return Answer(std::move(path), status, R"({"res":false,"response":"503","message":"unavailable"})", n);
+    return Answer(std::move(path), status,
+                  R"({"res":false,"response":")" + std::to_string(status) + R"(","message":"unavailable"})", n);
 }
 
 Fault Fault::Truncate(std::string path, long bytes, int first) {
-    Fault f;
-    f.path = std::move(path);
+    Fault f = On(std::move(path), first);
     f.truncateAt = bytes;
-    f.first = first;
     return f;
 }
 
 Fault Fault::Hang(std::string path, int first) {
-    Fault f;
-    f.path = std::move(path);
+    Fault f = On(std::move(path), first);
     f.hang = true;
-    f.first = first;
     return f;
 }
 
