@@ -1,8 +1,10 @@
 // The online flows as a table of cases through the fault proxy (see e2e/online_cases.h): first
-// start, second device, reinstall, finished game, token renewal, and the network failing in
-// between. A row states the server's stored row and the game's coins, position, popups and
+// start, second device, reinstall, finished game, token renewal, the network failing in
+// between, and bad answers on the way to the parameters and a pack's archive. A row states the server's stored row and the game's coins, position, popups and
 // restore state at the end.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "e2e/online_cases.h"
 
@@ -93,6 +95,53 @@ const std::vector<OnlineCase> kCases = {
     {"sign-in answer without a token: the server asks for a renewal, the read follows",
      {kTwoLevelsOnA, {"B", StartUp(true), {Fault::Answer(kAuth, 200, R"({"res":true,"response":"ok"})", 1)}}},
      {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
+    // One bad answer on the way to the parameters must not cut the device off for good.
+    {"captive portal on the address echo: the next start gets the parameters and both rewards",
+     {{"A", StartUp(false), {Fault::Html("/ip")}}, {"A", StartUp(true) + PlayLevels(0, 1)}},
+     {StoredRow{kFirstStart + Paid(1), "0,0,1"}, kFirstStart + Paid(1), {0, 0, 1}, {}, "done"},
+     {},
+     [](const CaseResult& r) {
+         const Json first = r.runs[0].States().back();
+         EXPECT_FALSE(first["online"]["parameters"].get<bool>());
+         EXPECT_EQ(first["coins"], kStartCoins);
+     }},
+
+    {"parameters answer without its rewards: nothing granted or marked, the next start pays both",
+     {{"A", StartUp(false),
+       {Fault::Answer("/api/getGameParameters", 200,
+                      R"({"parData":[{"hintCoins":1,"adCoins":1,"multLtrHintCoins":1,"wordHintCoins":1,"adFreq":1}],)"
+                      R"("msgData":[],"shopData":[]})")}},
+      {"A", StartUp(true) + PlayLevels(0, 1)}},
+     {StoredRow{kFirstStart + Paid(1), "0,0,1"}, kFirstStart + Paid(1), {0, 0, 1}, {}, "done"},
+     {},
+     [](const CaseResult& r) {
+         const Json first = r.runs[0].States().back();
+         EXPECT_EQ(first["prices"], Json::array({50, 100, 75})) << "the built-in prices stay";
+         EXPECT_EQ(first["coins"], kStartCoins);
+         EXPECT_TRUE(first["popups"].empty());
+     }},
+
+    // The first start waits offline until the server lists the new pack (it holds back rows of
+    // the current second). Of the next start's getFiles the first is the day's puzzle, the
+    // second the pack's archive: both hang past the time-out.
+    {"pack download hangs: the entry says so and the next tap downloads the pack",
+     {{"A", "wait 1.2\n", {}, false, true},
+      {"A",
+       StartUp(true) + PlayLevels(0, 1) + "tap SpecialPacksButton\ntick 1\ntap SpecialPack_0\ntick 2\nstate\n"
+                                          "tap SpecialPack_0\nawait Level_0\ntick 1\n",
+       {Fault::Hang("/api/getFile", 2)}}},
+     {StoredRow{kFirstStart + Paid(1), "0,0,1"}, kFirstStart + Paid(1), {0, 0, 1}, {}, "done"},
+     {"special add '" + (std::filesystem::path(BRENVIK_FIXTURES) / "online" / "sealife").string() + "' --name 'Sea Life'"},
+     [](const CaseResult& r) {
+         const auto states = r.runs[1].States();
+         ASSERT_EQ(states.size(), 2u);
+         for (const Json& s : states) ASSERT_EQ(s["specialPackList"].size(), 1u) << s.dump();
+         EXPECT_EQ(states[0]["specialPackList"][0]["status"], "Download failed. Tap to try again.");
+         EXPECT_EQ(states[0]["specialPackList"][0]["downloaded"], false);
+         EXPECT_EQ(states[1]["screen"], "level");
+         EXPECT_EQ(states[1]["specialPackList"][0]["downloaded"], true);
+     }},
 
     {"offline progress then online: the further local copy is uploaded",
      {kTwoLevelsOnA, {"A", "tick 1.5\n" + PlayLevels(2, 1), {}, false, true}, {"A", StartUp(false)}},

@@ -9,7 +9,6 @@
 #include "e2e/driver_helpers.h"
 #include "e2e/game_server.h"
 #include "platform/file_util.h"
-#include "support/http_test_server.h"
 
 namespace brenvik::e2e {
 namespace fs = std::filesystem;
@@ -89,44 +88,6 @@ TEST(OnlineFlow, PushMessagesWhileRunningAndAtLaunch) {
     auto messages = AllOf(r, "messages");
     EXPECT_TRUE(HasPart(messages, R"(["push","message","Opened from a notification"])")) << ::testing::PrintToString(messages);
     EXPECT_TRUE(HasPart(messages, R"(["push","Hello","World"])")) << ::testing::PrintToString(messages);
-}
-
-// One start behind a captive portal (every path answers a page) must not cut the device off:
-// the next start on a good network looks the address up again and gets parameters and rewards.
-TEST(OnlineFlow, AStartBehindACaptivePortalDoesNotCutTheDeviceOff) {
-    GameServer server;
-    REQUIRE_SERVER(server);
-    server.Admin("params set oneTimeRew 120");
-    server.Admin("params set dailyRew 30");
-    test::HttpTestServer portal;
-    portal.server.Get(".*", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<html><body>Accept the terms to use this network</body></html>", "text/html");
-    });
-    portal.Start();
-    ScopedTempDir data("brenvik-online-e2e");
-    Json client = *JsonReader::Parse(*ReadFile(server.clientJson));
-    client["publicIpUrl"] = portal.Url("/ip");
-    const fs::path portalClient = data.path / "portal-client.json";
-    ASSERT_TRUE(WriteFileAtomic(portalClient, client.dump()));
-    int start = 0;
-    if (auto cfg = ReadFile(fs::path(SmallAssets()) / "config" / "game.json"))
-        start = static_cast<int>(JsonReader::Int(*JsonReader::Parse(*cfg), "coinsToStart"));
-
-    RunResult behind = RunScript("tick 8\nstate\n", {"--data-dir", data.string(), "--online", portalClient.string(),
-                                                     "--assets", SmallAssets(), "--seed", "5"});
-    ASSERT_EQ(behind.exitStatus, 0) << behind.errors;
-    Json s = behind.States().back();
-    EXPECT_FALSE(s["online"]["parameters"].get<bool>());
-    EXPECT_EQ(s["online"]["country"], "");
-    EXPECT_EQ(s["coins"], start) << "no reward without parameters";
-
-    RunResult good = RunOnline(server, data, "tick 8\nstate\n");
-    ASSERT_EQ(good.exitStatus, 0) << good.errors;
-    s = good.States().back();
-    EXPECT_TRUE(HasPart(AllOf(good, "requests"), "GET /ip")) << "looked up again";
-    EXPECT_TRUE(s["online"]["parameters"].get<bool>());
-    EXPECT_EQ(s["online"]["country"], "US");
-    EXPECT_EQ(s["coins"], start + 150);
 }
 
 TEST(OnlineFlow, AnOfflineStartSendsNothingAndKeepsTheBuiltInPrices) {
