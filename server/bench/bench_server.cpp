@@ -150,7 +150,8 @@ void WriteSettings(const fs::path& dir, const std::string& database) {
                         {"databaseConnections", 64}, {"database", database}, {"keepAliveRequests", 100000},
                         // The runs measure throughput: one load generator signs in as fast as it can.
                         {"signInsPerPlayerPerMinute", 0}, {"signInsPerAddressPerMinute", 0},
-                        {"eventsPerAddressPerMinute", 0}};
+                        {"eventsPerAddressPerMinute", 0},
+                        {"connectionsPerAddress", 4000}};  // every load connection is from loopback
     std::ofstream(dir / "server.json") << s.dump(2);
 }
 

@@ -33,9 +33,9 @@ double Draw() {
 
 }  // namespace
 
-void AddAdRoutes(httplib::Server& http, ServerContext& ctx) {
-    http.Get("/ads/creative", [&ctx](const httplib::Request& req, httplib::Response& res) {
-        const std::string kind = req.get_param_value("kind");
+void AddAdRoutes(HttpRoutes& http, ServerContext& ctx) {
+    http.Get("/ads/creative", [&ctx](const HttpRequest& req, HttpResponse& res) {
+        const std::string kind = req.Param("kind");
         if (!AdStore::IsKind(kind))
             return SendRefusal(res, 400, kBadRequest, "\"kind\" must be banner, interstitial or reward");
         std::optional<AdCreative> c;
@@ -52,15 +52,15 @@ void AddAdRoutes(httplib::Server& http, ServerContext& ctx) {
                     {"picture", "/ads/picture/" + std::to_string(c->id)}}}});
     });
 
-    http.Get(R"(/ads/picture/(\d{1,18}))", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    http.Get(R"(/ads/picture/(\d{1,18}))", [&ctx](const HttpRequest& req, HttpResponse& res) {
         auto id = ParseInteger(req.matches[1], 1, 999999999999999999LL);
         auto picture = id ? ctx.ads.Picture(*id) : std::nullopt;
         if (!picture) return SendRefusal(res, 404, kBadRequest, "no such creative");
-        res.set_header("Cache-Control", "max-age=86400");
-        res.set_content(*picture, "image/png");
+        res.SetHeader("Cache-Control", "max-age=86400");
+        res.SetContent(*picture, "image/png");
     });
 
-    http.Post("/ads/event", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    http.Post("/ads/event", [&ctx](const HttpRequest& req, HttpResponse& res) {
         auto form = FormFields(req);
         auto creative = form ? Field(*form, "creative") : std::nullopt;
         auto event = form ? Field(*form, "event") : std::nullopt;
@@ -77,7 +77,7 @@ void AddAdRoutes(httplib::Server& http, ServerContext& ctx) {
         SendJson(res, 200, {{"res", true}, {"response", "ok"}});
     });
 
-    http.Get("/getconfig/pubvendors", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    http.Get("/getconfig/pubvendors", [&ctx](const HttpRequest& req, HttpResponse& res) {
         auto country = ctx.geo.CountryOf(CallerAddress(req, ctx.settings));
         // An address the table cannot place counts as in the EEA.
         bool inEea = !country || country->empty() || EeaCountries().count(*country) > 0;

@@ -36,19 +36,19 @@ std::optional<std::string> SignInPlayer(const std::string& plain, const std::str
     return player;
 }
 
-void TooMany(httplib::Response& res, const std::string& what) {
-    res.set_header("Retry-After", "60");
+void TooMany(HttpResponse& res, const std::string& what) {
+    res.SetHeader("Retry-After", "60");
     SendRefusal(res, 429, kTooMany, "too many " + what + "; try again in a minute");
 }
 
 // The form of a POST, or a 400 answer already sent.
-std::optional<Form> RequireForm(const httplib::Request& req, httplib::Response& res) {
+std::optional<Form> RequireForm(const HttpRequest& req, HttpResponse& res) {
     auto form = FormFields(req);
     if (!form) SendRefusal(res, 400, kBadRequest, "the body must be a URL-encoded form");
     return form;
 }
 
-std::optional<std::string> Require(const Form& form, const char* name, httplib::Response& res) {
+std::optional<std::string> Require(const Form& form, const char* name, HttpResponse& res) {
     auto v = Field(form, name);
     if (!v) SendRefusal(res, 400, kBadRequest, std::string("one field \"") + name + "\" is required");
     else if (!StorableText(*v)) {
@@ -58,13 +58,13 @@ std::optional<std::string> Require(const Form& form, const char* name, httplib::
     return v;
 }
 
-std::optional<std::string> RequireHeader(const httplib::Request& req, const char* name,
-                                         httplib::Response& res) {
-    if (!req.has_header(name)) {
+std::optional<std::string> RequireHeader(const HttpRequest& req, const char* name,
+                                         HttpResponse& res) {
+    if (!req.HasHeader(name)) {
         SendRefusal(res, 400, kBadRequest, std::string("header \"") + name + "\" is required");
         return std::nullopt;
     }
-    std::string v = req.get_header_value(name);
+    std::string v = req.Header(name);
     if (!StorableText(v)) {
         SendRefusal(res, 400, kBadRequest, std::string("header \"") + name + "\" is not valid text");
         return std::nullopt;
@@ -88,7 +88,7 @@ bool IsLevelPosition(const std::string& s) {
     return parts == 3;
 }
 
-void Authenticate(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+void Authenticate(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     auto form = RequireForm(req, res);
     if (!form) return;
     auto cred = Field(*form, "cred");
@@ -105,7 +105,7 @@ void Authenticate(ServerContext& ctx, const httplib::Request& req, httplib::Resp
     SendJson(res, 200, {{"res", true}, {"response", "ok"}, {"Token", token}});
 }
 
-void GetGameParameters(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+void GetGameParameters(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     auto maxdateText = RequireHeader(req, "maxdate", res);
     if (!maxdateText) return;
     auto geoText = RequireHeader(req, "geo", res);
@@ -121,7 +121,7 @@ void GetGameParameters(ServerContext& ctx, const httplib::Request& req, httplib:
         return SendRefusal(res, 400, kBadRequest, "header \"geo\" must be a two-letter country code");
     const std::string key = geo + "|" + maxdate;
     if (auto cached = ctx.parameterAnswers.Find(key)) {
-        res.set_content(*cached, "application/json");
+        res.SetContent(*cached, "application/json");
         return;
     }
 
@@ -156,15 +156,15 @@ void GetGameParameters(ServerContext& ctx, const httplib::Request& req, httplib:
 // not before, so nobody sees tomorrow's puzzle early.
 constexpr long long kEarliestZoneSeconds = 14 * 3600;
 
-void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-    if (!req.has_header("cred"))
+void GetFile(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
+    if (!req.HasHeader("cred"))
         return SendRefusal(res, 400, kBadRequest, "header \"cred\" is required");
     // Every refused credential gets the same answer, whatever the reason: a blob that does not
     // decrypt (bad padding) and one that decrypts to something else must not be told apart,
     // or the answers decrypt blobs without the key.
     auto refuse = [&] { SendRefusal(res, 403, kCredentialRefused, "credential refused"); };
     auto missing = [&] { SendRefusal(res, 404, kBadRequest, "no such file"); };
-    auto plain = DecryptBlob(req.get_header_value("cred"), ctx.settings.ivKey);
+    auto plain = DecryptBlob(req.Header("cred"), ctx.settings.ivKey);
     if (!plain) return refuse();
     auto named = [&](const std::string& prefix, const std::string& suffix) -> std::optional<std::string> {
         if (plain->size() <= prefix.size() + suffix.size() || plain->rfind(prefix, 0) != 0 ||
@@ -179,7 +179,7 @@ void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response&
         auto text = ctx.files.Daily(*date);
         if (!text) return missing();
         res.status = 200;
-        res.set_content(*text, "application/json");
+        res.SetContent(*text, "application/json");
         return;
     }
     if (auto folder = named("sp:", ".zip")) {
@@ -187,7 +187,7 @@ void GetFile(ServerContext& ctx, const httplib::Request& req, httplib::Response&
         auto archive = ctx.files.SpecialArchive(*folder);
         if (!archive) return missing();
         res.status = 200;
-        res.set_content(*archive, "application/zip");
+        res.SetContent(*archive, "application/zip");
         return;
     }
     refuse();
@@ -200,13 +200,13 @@ Json ProgressJson(const Progress& p) {
 
 // A token the game did not send (a sign-in answer without one) is refused as an unknown one
 // is, so that the game renews it instead of giving up on a 400.
-bool RefuseMissingToken(const std::optional<std::string>& token, httplib::Response& res) {
+bool RefuseMissingToken(const std::optional<std::string>& token, HttpResponse& res) {
     if (token && !token->empty()) return false;
     SendRefusal(res, 200, kTokenRefused, "token not accepted");
     return true;
 }
 
-void SaveProgress(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+void SaveProgress(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     auto form = RequireForm(req, res);
     if (!form) return;
     auto token = Field(*form, "token");
@@ -232,8 +232,8 @@ void SaveProgress(ServerContext& ctx, const httplib::Request& req, httplib::Resp
     SendJson(res, 200, {{"res", true}, {"response", ProgressJson(*kept)}});
 }
 
-void GetProgress(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-    if (RefuseMissingToken(req.has_header("token") ? std::optional(req.get_header_value("token")) : std::nullopt, res))
+void GetProgress(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
+    if (RefuseMissingToken(req.HasHeader("token") ? std::optional(req.Header("token")) : std::nullopt, res))
         return;
     auto token = RequireHeader(req, "token", res);
     if (!token) return;
@@ -243,7 +243,7 @@ void GetProgress(ServerContext& ctx, const httplib::Request& req, httplib::Respo
     SendJson(res, 200, {{"res", true}, {"response", ProgressJson(*p)}});
 }
 
-void SaveEvent(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+void SaveEvent(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     // Events need no credential; the limit keeps one address from filling the table.
     if (!ctx.eventsPerAddress.Allow(CallerAddress(req, ctx.settings), ctx.clock())) return TooMany(res, "events");
     if (static_cast<long long>(req.body.size()) > ctx.settings.eventBodyLimit)
@@ -267,7 +267,7 @@ void SaveEvent(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     SendJson(res, 200, {{"res", true}, {"response", "ok"}});
 }
 
-void SetTkn(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+void SetTkn(ServerContext& ctx, const HttpRequest& req, HttpResponse& res) {
     auto form = RequireForm(req, res);
     if (!form) return;
     auto device = Require(*form, "d", res);
@@ -286,9 +286,9 @@ void SetTkn(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
 
 }  // namespace
 
-void AddApiRoutes(httplib::Server& http, ServerContext& ctx) {
-    auto bind = [&ctx](void (*handler)(ServerContext&, const httplib::Request&, httplib::Response&)) {
-        return [&ctx, handler](const httplib::Request& req, httplib::Response& res) { handler(ctx, req, res); };
+void AddApiRoutes(HttpRoutes& http, ServerContext& ctx) {
+    auto bind = [&ctx](void (*handler)(ServerContext&, const HttpRequest&, HttpResponse&)) {
+        return [&ctx, handler](const HttpRequest& req, HttpResponse& res) { handler(ctx, req, res); };
     };
     http.Post("/api/authenticate", bind(Authenticate));
     http.Get("/api/getGameParameters", bind(GetGameParameters));

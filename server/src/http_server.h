@@ -1,15 +1,16 @@
 #pragma once
-// The HTTP front: cpp-httplib with the settings a loaded server needs (a worker pool, no
-// Nagle delay, a deep listen backlog, small keep-alive, body limit, timeouts), optional TLS,
-// JSON error answers and the access log.
-#include <httplib.h>
-
+// The HTTP front: `threads` event threads share the connections; each reads heads and bodies,
+// runs the route and writes the answer for its own connections, so an idle or slow connection
+// costs a little memory, never a thread. Routes that wait long (a long poll) run on a worker
+// pool instead while their connection sleeps. Limits hold whatever a client sends: a bounded
+// head (size and lines), a body refused as soon as it passes bodyLimit (chunked or not), no
+// compressed request bodies, a deadline for each request head, connections per address, an
+// idle timeout and requests per connection. Optional TLS, JSON error answers, the access log.
 #include <memory>
 #include <string>
 
-#include "access_log.h"
+#include "http_types.h"
 #include "settings.h"
-#include "worker_pool.h"
 
 namespace brenvik::server {
 
@@ -18,23 +19,24 @@ public:
     explicit HttpServer(const ServerSettings& settings);
     ~HttpServer();
 
-    httplib::Server& routes() { return *server_; }
-    bool tls() const { return tls_; }
+    HttpRoutes& routes() { return routes_; }
+    bool tls() const;
 
-    // Binds host:port (port 0: any free port) and makes the request threads; returns the bound
-    // port. Throws on failure.
+    // Binds host:port (port 0: any free port) and starts accepting; returns the bound port.
+    // Throws with the address and the cause (a port in use is refused, never shared).
     int Bind(const std::string& host, int port);
-    // Serves until Stop; returns false when the accept loop failed.
+    // Waits until Stop; returns false when the server could not run.
     bool Serve();
+    // Stops accepting, lets the requests in hand finish (a few seconds at most) and closes
+    // every connection. Any thread.
     void Stop();
-    void FlushLog() { log_->Flush(); }
+    void FlushLog();
+
+    struct Impl;
 
 private:
-    std::unique_ptr<httplib::Server> server_;
-    std::unique_ptr<AccessLog> log_;
-    size_t threads_ = 1;
-    std::unique_ptr<WorkerPool> pool_;  // made in Bind, so a refused thread fails the start
-    bool tls_ = false;
+    HttpRoutes routes_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Splits "HOST:PORT" ("[::1]:80" for IPv6); throws std::invalid_argument.

@@ -8,25 +8,25 @@
 
 namespace brenvik::server {
 
-std::string CallerAddress(const httplib::Request& req, const ServerSettings& settings) {
+std::string CallerAddress(const HttpRequest& req, const ServerSettings& settings) {
     const auto& trusted = settings.trustedProxies;
-    if (std::find(trusted.begin(), trusted.end(), req.remote_addr) == trusted.end() ||
-        !req.has_header("X-Forwarded-For"))
-        return req.remote_addr;
+    if (std::find(trusted.begin(), trusted.end(), req.remoteAddr) == trusted.end() ||
+        !req.HasHeader("X-Forwarded-For"))
+        return req.remoteAddr;
     // The hop the trusted proxy itself saw is the last one in the list.
-    std::string chain = req.get_header_value("X-Forwarded-For");
+    std::string chain = req.Header("X-Forwarded-For");
     size_t comma = chain.rfind(',');
     std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
     last.erase(0, last.find_first_not_of(' '));
     last.erase(last.find_last_not_of(' ') + 1);
-    return last.empty() ? req.remote_addr : last;
+    return last.empty() ? req.remoteAddr : last;
 }
 
-void AddOutsideRoutes(httplib::Server& http, ServerContext& ctx) {
-    http.Get("/ip", [&ctx](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(CallerAddress(req, ctx.settings), "text/plain");
+void AddOutsideRoutes(HttpRoutes& http, ServerContext& ctx) {
+    http.Get("/ip", [&ctx](const HttpRequest& req, HttpResponse& res) {
+        res.SetContent(CallerAddress(req, ctx.settings), "text/plain");
     });
-    http.Get(R"(/geo/(.*))", [&ctx](const httplib::Request& req, httplib::Response& res) {
+    http.Get(R"(/geo/(.*))", [&ctx](const HttpRequest& req, HttpResponse& res) {
         std::string address = req.matches[1];
         if (address.empty()) address = CallerAddress(req, ctx.settings);
         auto country = ctx.geo.CountryOf(address);
@@ -36,8 +36,8 @@ void AddOutsideRoutes(httplib::Server& http, ServerContext& ctx) {
         }
         SendJson(res, 200, {{"status", "success"}, {"countryCode", *country}, {"query", address}});
     });
-    http.Get("/connectivity", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("ok", "text/plain");
+    http.Get("/connectivity", [](const HttpRequest&, HttpResponse& res) {
+        res.SetContent("ok", "text/plain");
     });
 }
 

@@ -12,8 +12,8 @@
 
 namespace brenvik::server {
 
-void AddPushRoutes(httplib::Server& http, ServerContext& ctx) {
-    http.Post("/push/register", [&ctx](const httplib::Request& req, httplib::Response& res) {
+void AddPushRoutes(HttpRoutes& http, ServerContext& ctx) {
+    http.Post("/push/register", [&ctx](const HttpRequest& req, HttpResponse& res) {
         auto form = FormFields(req);
         auto device = form ? Field(*form, "d") : std::nullopt;
         if (!device || device->empty() || device->size() > 512 || !IsUtf8(*device) ||
@@ -27,13 +27,13 @@ void AddPushRoutes(httplib::Server& http, ServerContext& ctx) {
         SendJson(res, 200, {{"res", true}, {"response", "ok"}, {"token", token}});
     });
 
-    http.Get("/push/poll", [&ctx](const httplib::Request& req, httplib::Response& res) {
-        std::string token = req.get_header_value("tkn");
+    http.GetWaiting("/push/poll", [&ctx](const HttpRequest& req, HttpResponse& res) {
+        std::string token = req.Header("tkn");
         if (token.empty() || token.size() > 512)
             return SendRefusal(res, 400, kBadRequest, "header \"tkn\" is required");
         long long after = 0;
-        if (req.has_param("after")) {
-            auto parsed = ParseInteger(req.get_param_value("after"), 0, 9223372036854775807LL);
+        if (req.HasParam("after")) {
+            auto parsed = ParseInteger(req.Param("after"), 0, 9223372036854775807LL);
             if (!parsed) return SendRefusal(res, 400, kBadRequest, "\"after\" must be a message id");
             after = *parsed;
         }

@@ -1,28 +1,65 @@
 #include "request_helpers.h"
 
-namespace httplib::detail {
-void parse_query_text(const std::string& s, Params& params);
-}
-
 namespace brenvik::server {
 
-void SendJson(httplib::Response& res, int status, const nlohmann::ordered_json& body) {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Form encoding: "+" is a space, "%XX" a byte; a "%" without two hex digits stays as it is.
+std::string FormDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::multimap<std::string, std::string> ParseForm(std::string_view body) {
+    std::multimap<std::string, std::string> fields;
+    while (!body.empty()) {
+        size_t amp = body.find('&');
+        std::string_view pair = body.substr(0, amp);
+        body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
+        if (pair.empty()) continue;
+        size_t eq = pair.find('=');
+        fields.emplace(FormDecode(pair.substr(0, eq)),
+                       eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1)));
+    }
+    return fields;
+}
+
+void SendJson(HttpResponse& res, int status, const nlohmann::ordered_json& body) {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+    res.SetContent(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                     "application/json");
 }
 
-void SendRefusal(httplib::Response& res, int status, const char* code,
+void SendRefusal(HttpResponse& res, int status, const char* code,
                  const std::string& message) {
     SendJson(res, status, {{"res", false}, {"response", code}, {"message", message}});
 }
 
-std::optional<std::multimap<std::string, std::string>> FormFields(const httplib::Request& req) {
-    std::string type = req.get_header_value("Content-Type");
+std::optional<std::multimap<std::string, std::string>> FormFields(const HttpRequest& req) {
+    std::string type = req.Header("Content-Type");
     if (type.rfind("application/x-www-form-urlencoded", 0) != 0) return std::nullopt;
-    httplib::Params params;
-    httplib::detail::parse_query_text(req.body, params);
-    return std::multimap<std::string, std::string>(params.begin(), params.end());
+    return ParseForm(req.body);
 }
 
 std::optional<std::string> Field(const std::multimap<std::string, std::string>& form,

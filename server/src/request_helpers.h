@@ -1,11 +1,12 @@
 #pragma once
 // Shared pieces of the route handlers: the JSON envelope, strict form and number reading.
-#include <httplib.h>
+#include "http_types.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brenvik::server {
 
@@ -15,13 +16,15 @@ inline const char* kTokenRefused = "10002";  // the client renews its token and 
 inline const char* kBadRequest = "10003";
 inline const char* kTooMany = "10429";  // with HTTP 429 and Retry-After
 
-void SendJson(httplib::Response& res, int status, const nlohmann::ordered_json& body);
+void SendJson(HttpResponse& res, int status, const nlohmann::ordered_json& body);
 // {"res": false, "response": code, "message": message}
-void SendRefusal(httplib::Response& res, int status, const char* code, const std::string& message);
+void SendRefusal(HttpResponse& res, int status, const char* code, const std::string& message);
 
+// The fields of URL-encoded form text, decoded.
+std::multimap<std::string, std::string> ParseForm(std::string_view body);
 // The fields of a URL-encoded form body (not the query string); nullopt when the body is not
 // a form.
-std::optional<std::multimap<std::string, std::string>> FormFields(const httplib::Request& req);
+std::optional<std::multimap<std::string, std::string>> FormFields(const HttpRequest& req);
 // A field present exactly once.
 std::optional<std::string> Field(const std::multimap<std::string, std::string>& form,
                                  const std::string& name);

@@ -13,7 +13,7 @@ namespace brenvik::server {
 ServerApp::ServerApp(const ServerSettings& settings, Clock clock)
     : ctx_(OpenContext(settings, std::move(clock))),
       http_(std::make_unique<HttpServer>(ctx_->settings)) {
-    httplib::Server& routes = http_->routes();
+    HttpRoutes& routes = http_->routes();
     AddApiRoutes(routes, *ctx_);
     AddOutsideRoutes(routes, *ctx_);
     AddPushRoutes(routes, *ctx_);

@@ -26,7 +26,8 @@ struct ServerSettings {
     int databaseConnections = 32;
     std::string sqliteSynchronous = "NORMAL";
 
-    int threads = 256;  // each kept-alive connection and each waiting push poll holds one
+    int threads = 256;  // request workers; each running request and each waiting push poll holds one
+    int connectionsPerAddress = 32;  // open connections of one peer (trusted proxies unlimited)
     long long bodyLimit = 64 * 1024;
     long long eventBodyLimit = 4096;
     int readTimeoutSeconds = 5;
@@ -34,6 +35,7 @@ struct ServerSettings {
     int keepAliveSeconds = 5;
     int keepAliveRequests = 1000;
     int startSeconds = 60;  // a server not serving this long after it was started gives up
+    int headTimeoutSeconds = 10;  // a request head must be in within this long
     std::string tlsCert, tlsKey;  // both set: HTTPS
     std::string accessLog = "access.log";  // relative to DIR; "-" standard error; "" off
     int accessLogMegabytes = 64;  // past this the log is renamed to access.log.1 and begun anew

@@ -1,12 +1,18 @@
 #include "web_page.h"
 
-#include "client_settings.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <map>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <optional>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "client_settings.h"
 
 namespace brenvik::server {
 namespace {
@@ -14,81 +20,122 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPage = "brenvik.html";
 
-std::string ContentType(const fs::path& file) {
-    static const std::map<std::string, std::string> types = {
-        {".html", "text/html; charset=utf-8"},
-        {".js", "application/javascript"},
-        {".wasm", "application/wasm"},  // what the browser's streaming compile insists on
-        {".data", "application/octet-stream"},
-        {".png", "image/png"},
-    };
-    auto it = types.find(file.extension().string());
-    return it == types.end() ? "application/octet-stream" : it->second;
+// What the page loads, by extension, with the type each is sent as: nothing else of the
+// build folder is served. A new kind of file the page needs is one more line here.
+struct Served {
+    std::string_view extension;
+    const char* type;
+};
+constexpr std::array kServed = {
+    Served{".html", "text/html; charset=utf-8"},
+    Served{".js", "application/javascript"},
+    Served{".wasm", "application/wasm"},  // what the browser's streaming compile insists on
+    Served{".data", "application/octet-stream"},
+    Served{".png", "image/png"},
+};
+
+// Packed copies beside a file, in order of preference: the encoding a browser must accept
+// and the suffix of the copy.
+struct Packed {
+    std::string_view encoding;
+    const char* suffix;
+};
+constexpr std::array kPacked = {Packed{"br", ".br"}, Packed{"gzip", ".gz"}};
+
+const char* TypeOf(const std::string& name) {
+    const std::string_view ext = std::string_view(name).substr(std::min(name.rfind('.'), name.size()));
+    for (const Served& s : kServed)
+        if (s.extension == ext) return s.type;
+    return nullptr;
 }
 
-std::optional<std::string> Read(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return bytes.str();
+// The file's bytes, when it is a regular file reached without a symbolic link.
+std::optional<std::string> ReadPlainFile(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string data(static_cast<size_t>(st.st_size), '\0');
+        size_t got = 0;
+        while (got < data.size()) {
+            ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got == data.size()) bytes = std::move(data);
+    }
+    ::close(fd);
+    return bytes;
 }
 
-// The types the HTTP library compresses by itself: a packed copy of these would be packed twice.
-bool PackedOnTheFly(const std::string& type) {
-    return type.rfind("text/", 0) == 0 || type == "application/javascript";
+// True when the client's Accept-Encoding names the encoding without refusing it (q=0).
+bool Accepts(const HttpRequest& req, std::string_view encoding) {
+    const std::string header = req.Header("Accept-Encoding");
+    std::string_view rest = header;
+    while (!rest.empty()) {
+        size_t comma = rest.find(',');
+        std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        size_t semi = item.find(';');
+        std::string_view name = item.substr(0, semi);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (name != encoding) continue;
+        size_t q = item.find("q=", semi == std::string_view::npos ? item.size() : semi);
+        return q == std::string_view::npos || std::strtod(std::string(item.substr(q + 2)).c_str(), nullptr) > 0;
+    }
+    return false;
 }
 
-bool AcceptsGzip(const httplib::Request& req) {
-    return req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
-}
-
-void Serve(const fs::path& dir, const std::string& name, const httplib::Request& req,
-           httplib::Response& res) {
-    const fs::path file = dir / name;
+void Serve(const fs::path& dir, const std::string& name, const HttpRequest& req, HttpResponse& res) {
+    const char* type = TypeOf(name);
     // A new build must reach a reload at once; the browser still revalidates cheaply.
-    res.set_header("Cache-Control", "no-cache");
-    if (AcceptsGzip(req) && !PackedOnTheFly(ContentType(file))) {
-        fs::path packed = file;
-        packed += ".gz";
-        if (auto bytes = Read(packed)) {
-            res.set_header("Content-Encoding", "gzip");
-            res.set_header("Vary", "Accept-Encoding");
-            res.set_content(std::move(*bytes), ContentType(file));
+    res.SetHeader("Cache-Control", "no-cache");
+    if (type) {
+        for (const Packed& p : kPacked) {
+            if (!Accepts(req, p.encoding)) continue;
+            if (auto bytes = ReadPlainFile(dir / (name + p.suffix))) {
+                res.SetHeader("Content-Encoding", std::string(p.encoding));
+                res.SetHeader("Vary", "Accept-Encoding");
+                res.SetContent(std::move(*bytes), type);
+                return;
+            }
+        }
+        if (auto bytes = ReadPlainFile(dir / name)) {
+            res.SetContent(std::move(*bytes), type);
             return;
         }
     }
-    if (auto bytes = Read(file)) {
-        res.set_content(std::move(*bytes), ContentType(file));
-        return;
-    }
     res.status = 404;
-    res.set_content("no such file\n", "text/plain");
+    res.SetContent("no such file\n", "text/plain");
+}
+
+bool Within(const fs::path& inner, const fs::path& outer) {
+    auto [end, at] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return end == outer.end();
 }
 
 }  // namespace
 
-void AddWebPage(httplib::Server& http, const ServerSettings& settings) {
-    const fs::path dir = settings.webDir;
-    http.Get("/play", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/play/");
-    });
-    http.Get("/play/", [dir](const httplib::Request& req, httplib::Response& res) {
-        Serve(dir, kPage, req, res);
-    });
+void AddWebPage(HttpRoutes& http, const ServerSettings& settings) {
+    std::error_code ec;
+    const fs::path dir = fs::weakly_canonical(settings.webDir, ec);
+    const fs::path data = fs::weakly_canonical(settings.dataDir, ec);
+    if (Within(dir, data) || Within(data, dir))
+        throw std::runtime_error("--web " + settings.webDir.string() + ": the web folder must not be inside the data folder " +
+                                 settings.dataDir.string() + " or hold it");
+    http.Get("/play", [](const HttpRequest&, HttpResponse& res) { res.Redirect("/play/"); });
+    http.Get("/play/", [dir](const HttpRequest& req, HttpResponse& res) { Serve(dir, kPage, req, res); });
     // Before the files: a file of that name in the folder is not what the page must read.
     const std::string online = ClientSettings("..", settings).dump();
-    http.Get("/play/online.json", [online](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(online, "application/json");
+    http.Get("/play/online.json", [online](const HttpRequest&, HttpResponse& res) {
+        res.SetHeader("Cache-Control", "no-cache");
+        res.SetContent(online, "application/json");
     });
     // Plain names only: no slash can appear, and a name of dots alone is refused.
     http.Get(R"(/play/([A-Za-z0-9_-][A-Za-z0-9._-]*))",
-             [dir](const httplib::Request& req, httplib::Response& res) {
-                 Serve(dir, req.matches[1].str(), req, res);
-             });
+             [dir](const HttpRequest& req, HttpResponse& res) { Serve(dir, req.matches[1], req, res); });
 }
 
 }  // namespace brenvik::server

@@ -1,17 +1,19 @@
 #pragma once
 // The browser build of the game at /play/ (brenvik-server --web DIR, DIR being `make web`'s
 // build-web/), so the page and the API it calls share one origin and need no cross-origin
-// requests. /play/ is the page itself; /play/NAME is a file of DIR by its plain name (no
-// folders, nothing outside DIR). A NAME.gz beside a file is sent instead, gzip-encoded, to
-// browsers that accept gzip; the page and its script are compressed on the fly as every text
-// answer is. /play/online.json holds the online settings of the page (client_settings.h).
-#include <httplib.h>
-
+// requests. /play/ is the page itself; /play/NAME is one of the page's own files: a plain name
+// (no folders) whose extension is in the served list (web_page.cpp), a regular file and not a
+// symbolic link. Whatever else the build folder holds is not found. A packed copy beside a
+// file (NAME.br, NAME.gz) is sent instead, encoded, to browsers that accept its encoding.
+// /play/online.json holds the online settings of the page (client_settings.h).
+#include "http_types.h"
 #include "settings.h"
 
 namespace brenvik::server {
 
-// Serves settings.webDir and the page's online settings.
-void AddWebPage(httplib::Server& http, const ServerSettings& settings);
+// Serves settings.webDir and the page's online settings. Throws std::runtime_error when the
+// folder is inside the data folder or holds it: the database, its log and the settings are
+// never a web page's files.
+void AddWebPage(HttpRoutes& http, const ServerSettings& settings);
 
 }  // namespace brenvik::server

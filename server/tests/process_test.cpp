@@ -15,6 +15,7 @@
 
 #include "content_files.h"
 #include "crypto.h"
+#include "raw_connection.h"
 #include "server_process.h"
 #include "test_server.h"
 
@@ -133,6 +134,59 @@ TEST(Process, AStartThatHangsEndsWithAnErrorOrOnSigterm) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_NE(err.find("stopped before it began serving"), std::string::npos) << err;
     ::close(silent);
+}
+
+// Idle connections, heads and bodies that never end and a waiting long poll do not hold the
+// stop up.
+TEST(Process, SigtermFinishesWithinFiveSecondsWhateverClientsDo) {
+    TempDir dir;
+    WriteSettings(dir.path, {{"ivKey", "0123456789abcdefghijklmnopqrstuv"}, {"pwdKey", "abcdef"},
+                             {"accessLog", ""}, {"keepAliveSeconds", 60}, {"readTimeoutSeconds", 60},
+                             {"headTimeoutSeconds", 60}, {"pushPollSeconds", 60}});
+    ServerProcess server(dir.path, {"--no-seed"});
+    std::vector<RawConnection> clients;
+    for (int i = 0; i < 20; ++i) clients.emplace_back(server.port(), "127.0.0.1");
+    for (int i = 0; i < 10; ++i) {
+        clients.emplace_back(server.port(), "127.0.0.2");
+        clients.back().Send("GET /connectivity HTTP/1.1\r\nX-Slow: 1\r\n");
+    }
+    for (int i = 0; i < 5; ++i) {
+        clients.emplace_back(server.port(), "127.0.0.3");
+        clients.back().Send("POST /api/authenticate HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                            "Content-Length: 60000\r\n\r\ncred=");
+    }
+    httplib::Client http("127.0.0.1", server.port());
+    auto reg = http.Post("/push/register", "d=stopping-device", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reg);
+    const std::string token = Json::parse(reg->body)["token"];
+    std::thread poll([&] {
+        httplib::Client waiting("127.0.0.1", server.port());
+        waiting.set_read_timeout(90, 0);
+        waiting.Get("/push/poll", {{"tkn", token}});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the poll is waiting
+    EXPECT_EQ(server.StopWithin(SIGTERM, std::chrono::seconds(5)), 0);
+    poll.join();
+}
+
+TEST(Process, ABusyPortIsAnErrorThatNamesIt) {
+    TempDir dir;
+    ServerProcess first(dir.path / "a", {"--no-seed"});
+    const std::string where = "127.0.0.1:" + std::to_string(first.port());
+    // Bounded: a server that shares the port would serve on.
+    std::string command = "timeout 10 " + std::string(BRENVIK_SERVER_EXE) + " --no-seed --data-dir " + (dir.path / "b").string() +
+                          " --listen " + where + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_NE(status, 0) << out;
+    EXPECT_EQ(out.find("listening on"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot listen on " + where), std::string::npos) << out;
+    EXPECT_NE(out.find("in use"), std::string::npos) << out;
+    EXPECT_EQ(first.StopWith(SIGTERM), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "server_process.h"
 
+#include <thread>
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -124,6 +126,22 @@ int RunServerToEnd(const std::filesystem::path& dir, const std::vector<std::stri
     while ((n = read(err[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
     close(err[0]);
     if (errText) *errText = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int ServerProcess::StopWithin(int signal, std::chrono::milliseconds limit) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, signal);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            StopWith(SIGKILL);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -23,6 +23,9 @@ public:
     pid_t pid() const { return pid_; }
     // Sends a signal and waits for the exit; returns the exit status (128 + signal when killed).
     int StopWith(int signal);
+    // The same, waiting at most `limit`; -1 when the server was still running then (it is
+    // killed).
+    int StopWithin(int signal, std::chrono::milliseconds limit);
 
 private:
     pid_t pid_ = -1;

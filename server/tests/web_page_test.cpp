@@ -67,6 +67,65 @@ TEST(WebPage, ServesThePageItsFilesAndPackedCopiesOnlyFromItsFolder) {
     }
 }
 
+// Only the page's own kinds of file, never through a symbolic link: a build folder also holds
+// logs and caches, and a link may lead anywhere.
+TEST(WebPage, ServesOnlyListedKindsOfPlainFiles) {
+    TempDir outside;
+    const std::filesystem::path web = outside.path / "build-web";
+    std::filesystem::create_directories(web);
+    Write(web / "brenvik.html", "page");
+    Write(web / "brenvik.js", "script");
+    Write(web / "brenvik.js.br", "script in brotli");
+    Write(web / "brenvik.js.gz", "script in gzip");
+    Write(web / "configure.log", "build log");
+    Write(web / "CMakeCache.txt", "cache");
+    Write(outside.path / "secret.js", "not for the web");
+    std::filesystem::create_symlink(outside.path / "secret.js", web / "linked.js");
+    std::filesystem::create_symlink(outside.path / "secret.js", web / "brenvik.data.gz");
+    Write(web / "brenvik.data", "data");
+    TestServer server(Backend::Sqlite, [&](ServerSettings& s) { s.webDir = web; });
+    auto client = server.Client();
+    client.set_decompress(false);
+
+    struct Case {
+        const char* path;
+        const char* acceptEncoding;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"/play/brenvik.js", "gzip, br", 200, "script in brotli"},
+        {"/play/brenvik.js", "gzip", 200, "script in gzip"},
+        {"/play/brenvik.js", "br;q=0, gzip;q=0", 200, "script"},
+        {"/play/brenvik.data", "gzip", 200, "data"},  // the packed copy is a link: left out
+        {"/play/configure.log", "", 404, nullptr},
+        {"/play/CMakeCache.txt", "", 404, nullptr},
+        {"/play/linked.js", "", 404, nullptr},
+        {"/play/brenvik.js.gz", "", 404, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto r = client.Get(c.path, {{"Accept-Encoding", c.acceptEncoding}});
+        ASSERT_TRUE(r) << c.path;
+        EXPECT_EQ(r->status, c.status) << c.path << " " << c.acceptEncoding;
+        if (c.body) EXPECT_EQ(r->body, c.body) << c.path << " " << c.acceptEncoding;
+        EXPECT_EQ(r->body.find("not for the web"), std::string::npos) << c.path;
+    }
+}
+
+TEST(WebPage, AFolderInsideTheDataFolderOrHoldingItIsRefused) {
+    TempDir dir;
+    const std::filesystem::path data = dir.path / "data";
+    std::filesystem::create_directories(data / "web");
+    Write(data / "web" / "brenvik.html", "page");
+    Write(data / "brenvik.html", "page");
+    for (const std::filesystem::path& web : {data, data / "web", dir.path}) {
+        ServerSettings s = ServerSettings::LoadOrCreate(data, nullptr);
+        s.listen = "127.0.0.1:0";
+        s.webDir = web;
+        EXPECT_THROW(ServerApp app(s), std::runtime_error) << web;
+    }
+}
+
 TEST(WebPage, AbsentWithoutAFolder) {
     TestServer server(Backend::Sqlite);
     auto r = server.Client().Get("/play/");

@@ -9,8 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "http_server.h"
-#include "settings.h"
 
 namespace brenvik::test {
 
@@ -82,21 +80,19 @@ Fault Fault::Hang(std::string path, int first) {
 }
 
 FaultProxy::FaultProxy(std::string upstreamHost, int upstreamPort)
-    : upstreamHost_(std::move(upstreamHost)), upstreamPort_(upstreamPort) {
-    server::ServerSettings settings;
-    settings.threads = 32;
-    settings.accessLog = "";
-    settings.readTimeoutSeconds = 5;
-    settings.writeTimeoutSeconds = 5;
-    settings.keepAliveSeconds = 1;  // Stop waits for kept-alive connections
-    settings.bodyLimit = 16 * 1024 * 1024;
-    http_ = std::make_unique<server::HttpServer>(settings);
+    : upstreamHost_(std::move(upstreamHost)), upstreamPort_(upstreamPort), http_(std::make_unique<httplib::Server>()) {
+    http_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    http_->set_tcp_nodelay(true);
+    http_->set_read_timeout(5, 0);
+    http_->set_write_timeout(5, 0);
+    http_->set_keep_alive_timeout(1);  // Stop waits for kept-alive connections
+    http_->set_payload_max_length(16 * 1024 * 1024);
     auto handle = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-    http_->routes().Get(".*", handle);
-    http_->routes().Post(".*", handle);
-    port_ = http_->Bind("127.0.0.1", 0);
-    thread_ = std::thread([this] { http_->Serve(); });
-    while (!http_->routes().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_->Get(".*", handle);
+    http_->Post(".*", handle);
+    port_ = http_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FaultProxy::~FaultProxy() { Stop(); }
@@ -108,7 +104,7 @@ void FaultProxy::Stop() {
     }
     released_.notify_all();
     if (thread_.joinable()) {
-        http_->Stop();
+        http_->stop();
         thread_.join();
     }
 }

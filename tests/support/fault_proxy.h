@@ -1,6 +1,5 @@
 #pragma once
-// A proxy that breaks the network on purpose: it listens on a free loopback port on the game
-// server's own HTTP front, forwards every request to a real brenvik-server, and does to the
+// A proxy that breaks the network on purpose: it listens on a free loopback port, forwards every request to a real brenvik-server, and does to the
 // requests of chosen paths what a bad network does: waits, answers a status or body of its
 // own (an error page, a captive portal's HTML), fails the first N, cuts an answer short, or
 // never answers at all.
@@ -18,11 +17,8 @@
 namespace httplib {
 struct Request;
 struct Response;
+class Server;
 }  // namespace httplib
-
-namespace brenvik::server {
-class HttpServer;
-}
 
 namespace brenvik::test {
 
@@ -87,7 +83,7 @@ private:
 
     std::string upstreamHost_;
     int upstreamPort_;
-    std::unique_ptr<server::HttpServer> http_;
+    std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     int port_ = 0;
 
