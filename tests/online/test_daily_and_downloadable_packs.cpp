@@ -141,6 +141,17 @@ protected:
         g.Drain();
         ASSERT_TRUE(SignIn::isLoggedIn);
     }
+    // The fixture level cats, the first of the packs made here, was completed before.
+    void CatsDoneBefore() {
+        auto done = std::make_shared<LevelSaveData>(*g.game->gc->GetLevelData(0, 0, 0));
+        done->completed = true;
+        g.game->gc->levelSaveDatas.Set("h-cats", done);
+    }
+    // A tap on the catalogue's pack, and what it sets off.
+    void TapSeaLife() {
+        g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
+        g.Drain();
+    }
     // Declared before the game so that they outlive its server's threads.
     FileServer files;
     std::vector<std::string> screens;
@@ -151,8 +162,7 @@ TEST_F(SpecialPackTest, ATapWhileSignedOutSignsInAndOpensNothing) {
     ASSERT_EQ(g.packs->entries.size(), 1u);
     EXPECT_FALSE(g.packs->entries[0].picture) << "a picture that does not decode leaves the entry without one";
     g.Settings().SetString("gamesServiceSignIn", "fail");
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    TapSeaLife();
     EXPECT_FALSE(SignIn::isLoggedIn);
     EXPECT_TRUE(files.asked.empty());
     EXPECT_TRUE(screens.empty());
@@ -166,13 +176,9 @@ TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
                                           {"sealife2/bg.png", "not really a picture"},
                                           {"sealife2/colour.txt", " #FF8800\n"}});
     SignIn();
-    // The first level was completed before.
-    auto done = std::make_shared<LevelSaveData>(*g.game->gc->GetLevelData(0, 0, 0));
-    done->completed = true;
-    g.game->gc->levelSaveDatas.Set("h-cats", done);
+    CatsDoneBefore();
 
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    TapSeaLife();
     EXPECT_EQ(files.asked, std::vector<std::string>{"sp:sealife2.zip"});
     fs::path folder = SpecialPacks::SpecialPacksDirectoryPath() / "sealife2";
     EXPECT_TRUE(fs::exists(folder / "3.json"));
@@ -196,8 +202,7 @@ TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
     EXPECT_FALSE(g.packs->levelEntries[1].locked);
 
     // Opened again: played from the device, nothing downloaded.
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    TapSeaLife();
     EXPECT_EQ(files.asked.size(), 1u);
 }
 
@@ -210,11 +215,8 @@ TEST_F(SpecialPackTest, AnUnreadableLevelFileLocksNothingBehindIt) {
                                           {"sealife2/bg.png", "picture"},
                                           {"sealife2/colour.txt", "#123"}});
     SignIn();
-    auto done = std::make_shared<LevelSaveData>(*g.game->gc->GetLevelData(0, 0, 0));
-    done->completed = true;
-    g.game->gc->levelSaveDatas.Set("h-cats", done);
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    CatsDoneBefore();
+    TapSeaLife();
     ASSERT_EQ(g.packs->levelEntries.size(), 3u);
     std::vector<int> numbers;
     for (auto& e : g.packs->levelEntries) numbers.push_back(e.number);
@@ -237,8 +239,7 @@ TEST_F(SpecialPackTest, APackThatCannotOpenIsDownloadedAgain) {
     for (const auto& [what, entries] : archives) {
         SCOPED_TRACE(what);
         files.files["sp:sealife2.zip"] = Zip(entries);
-        g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-        g.Drain();
+        TapSeaLife();
         EXPECT_EQ(files.asked.size(), ++asked);
         EXPECT_TRUE(fs::is_empty(SpecialPacks::SpecialPacksDirectoryPath()));
         EXPECT_TRUE(screens.empty());
@@ -247,16 +248,13 @@ TEST_F(SpecialPackTest, APackThatCannotOpenIsDownloadedAgain) {
     files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
                                           {"sealife2/bg.png", "picture"},
                                           {"sealife2/c.txt", "#FF8800"}});
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    TapSeaLife();
     fs::path folder = SpecialPacks::SpecialPacksDirectoryPath() / "sealife2";
     ASSERT_TRUE(fs::exists(folder / "1.json"));
     fs::remove(folder / "bg.png");
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    TapSeaLife();
     EXPECT_FALSE(fs::exists(folder));
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    TapSeaLife();
     EXPECT_EQ(files.asked.size(), asked + 2);
     EXPECT_TRUE(fs::exists(folder / "bg.png"));
 }
@@ -300,8 +298,7 @@ TEST_F(SpecialPackTest, AHostileArchiveIsRefusedAndNothingIsWritten) {
     files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
                                           {"sealife2/../../../outside.txt", "pwned"}});
     SignIn();
-    g.packs->clickSpecialPacksBtnList("Sea Life 2", "sea", "3");
-    g.Drain();
+    TapSeaLife();
     EXPECT_TRUE(fs::is_empty(SpecialPacks::SpecialPacksDirectoryPath()));
     for (auto& e : fs::recursive_directory_iterator(g.dir.path))
         EXPECT_NE(e.path().filename(), "outside.txt") << e.path();
