@@ -60,6 +60,15 @@ Json Levels(const UIController& ui) {
     return levels;
 }
 
+// The shown texts of the popup on top, in drawing order (none without a popup).
+Json TopPopupTexts(const PopupManager& pm) {
+    Json out = Json::array();
+    if (pm.activePopups.empty() || !pm.activePopups.back()) return out;
+    for (Text* t : pm.activePopups.back()->gameObject().GetComponentsInChildren<Text>())
+        if (t->isActiveAndEnabled() && !t->text.empty()) out.push_back(t->text);
+    return out;
+}
+
 Result OpenPopup(const Args& a) {
     if (a.empty()) return "usage: popup ID [N ...]";
     PopupValues data;
@@ -127,7 +136,10 @@ void RegisterShellCommands(ScriptDriver& driver) {
     driver.AddCommand("start", Start);
     driver.AddStateWriter([&driver](Json& state) {
         if (ScreenManager* sm = ScreenManager::Instance()) state["screen"] = sm->CurrentScreenId();
-        if (PopupManager* pm = PopupManager::Instance()) state["popups"] = pm->ActivePopupIds();
+        if (PopupManager* pm = PopupManager::Instance()) {
+            state["popups"] = pm->ActivePopupIds();
+            state["popupTexts"] = TopPopupTexts(*pm);
+        }
         state["buttons"] = driver.ReachableButtons();
         UIController* ui = UIController::Instance();
         if (!ui) return;

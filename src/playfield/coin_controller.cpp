@@ -1,5 +1,7 @@
 #include "playfield/coin_controller.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -84,7 +86,34 @@ void CoinController::EnsurePool() {
 }
 
 void CoinController::SetCoinsText(int coins) {
+    countSeconds_ = 0;
+    ShowCoins(coins);
+}
+
+void CoinController::ShowCoins(int coins) {
     if (coinsText) coinsText->text = std::to_string(coins);
+}
+
+void CoinController::CountTo(int from, int to, float seconds) {
+    if (seconds <= 0 || from == to) {
+        SetCoinsText(to);
+        return;
+    }
+    countFrom_ = from;
+    countTo_ = to;
+    countElapsed_ = 0;
+    countSeconds_ = seconds;
+    ShowCoins(from);
+}
+
+void CoinController::Update() {
+    if (countSeconds_ <= 0) return;
+    countElapsed_ += scene().clock().deltaTime();
+    const float t = std::min(1.f, countElapsed_ / countSeconds_);
+    const float eased = 1 - (1 - t) * (1 - t);
+    const double shown = countFrom_ + (static_cast<double>(countTo_) - countFrom_) * eased;
+    ShowCoins(t >= 1 ? countTo_ : static_cast<int>(std::lround(shown)));
+    if (t >= 1) countSeconds_ = 0;
 }
 
 void CoinController::AnimateCoins(int /*fromCoinAmount*/, int /*toCoinAmount*/,

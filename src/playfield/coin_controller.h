@@ -61,18 +61,28 @@ class CoinController : public SingletonComponent<CoinController>, public ICoinCo
     void AnimateCoins(int fromCoinAmount, int toCoinAmount,
                       const std::vector<RectTransform*>& fromRects);
 
+    // Counts the shown total up (or down) from `from` to `to` over `seconds`, easing out, for
+    // coins paid without flying ones (a finished daily puzzle). SetCoinsText stops it.
+    void CountTo(int from, int to, float seconds);
+    bool counting() const { return countSeconds_ > 0; }
+
     // Coins in flight.
     int flyingCoins() const { return flying_; }
 
     void Start() override;
+    void Update() override;
 
   private:
     void EnsurePool();
     void AnimateCoin(RectTransform& from, float startDelay);
     void Land(GameObject& coin);
 
+    void ShowCoins(int coins);
+
     bool poolMade_ = false;
     int flying_ = 0;
+    int countFrom_ = 0, countTo_ = 0;
+    float countElapsed_ = 0, countSeconds_ = 0;  // 0: not counting
 };
 
 }  // namespace brenvik

@@ -1,5 +1,8 @@
 #include "shell/reward_popups.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/game_controller.h"
 #include "platform/button.h"
 #include "platform/rect_transform.h"
@@ -78,6 +81,19 @@ CoinGrantedPopup& CoinGrantedPopup::Create(GameObject& layer, const std::string&
     return *popup;
 }
 
+void DailySpecialComplet::OnShowing(const PopupValues&) {
+    GameController* gc = GameController::Instance();
+    if (!gc) return;
+    const long long paid = 1LL * gc->coinsMultiplier * gc->dailyAndSpecialRewerdCoins;
+    if (messageText)
+        messageText->text = paid > 0 ? "Well done. " + std::to_string(paid) + " coins are in your purse."
+                                     : "Well done.";
+    if (CoinController* coins = CoinController::Instance()) {
+        const int before = static_cast<int>(std::max<long long>(0, gc->Coins - paid));
+        coins->CountTo(before, gc->Coins, kCountSeconds);
+    }
+}
+
 void DailySpecialComplet::OnBackClicked() {
     if (GameController* gc = GameController::Instance(); gc && gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins);
     Hide(false, PopupValues{std::string(BackAction)});
@@ -86,9 +102,10 @@ void DailySpecialComplet::OnBackClicked() {
 DailySpecialComplet& DailySpecialComplet::Create(GameObject& layer) {
     ShellUi::PopupParts parts = ShellUi::MakePopupFrame(layer, "dailyAndSpecialComplet", {820, 640});
     ShellUi::MakeCardTitle(*parts.card, "Puzzle solved!");
-    ShellUi::MakeCardLine(*parts.card, "Message", "Well done. Your reward coins are in your purse.", 40, 42, 120);
+    Text& message = ShellUi::MakeCardLine(*parts.card, "Message", "Well done.", 40, 42, 120);
     Button& back = Ui::MakeButton(*parts.card, "OkButton", "OK", {0.5f, 0}, {0, 110}, {380, 130}, ShellUi::kGo, 52);
     auto& popup = parts.root->AddComponent<DailySpecialComplet>();
+    popup.messageText = &message;
     popup.animContainer = &parts.card->transform();
     back.onClick.AddListener([&popup] { popup.OnBackClicked(); });
     parts.root->SetActive(false);

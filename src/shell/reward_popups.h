@@ -44,6 +44,12 @@ class RewardAdGrantedPopup : public CoinGrantedPopup {};
 class DailySpecialComplet : public Popup {
   public:
     static constexpr const char* BackAction = "back";
+    // The coin counter counts up to the new total over this while the card opens.
+    static constexpr float kCountSeconds = 0.8f;
+    Text* messageText = nullptr;
+
+    // Names the coins the puzzle paid (already added to the purse) and counts the counter up.
+    void OnShowing(const PopupValues& inData) override;
     void OnBackClicked();
     static DailySpecialComplet& Create(GameObject& layer);
 };

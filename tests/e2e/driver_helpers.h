@@ -63,6 +63,13 @@ inline bool HasPart(const std::vector<std::string>& list, const std::string& par
     return false;
 }
 
+// Whether a JSON list (of a state: buttons, popups, texts) holds the string.
+inline bool Has(const Json& list, const std::string& name) {
+    for (const Json& v : list)
+        if (v == name) return true;
+    return false;
+}
+
 // Runs BRENVIK_EXE --headless with extra arguments and the script on standard input.
 RunResult RunScript(const std::string& script, const std::vector<std::string>& extraArgs = {});
 

@@ -28,12 +28,6 @@ const std::string kTakeRewards = TakeFirstStartRewards();
 // ... and the server's welcome message.
 const std::string kDismissMessage = TapWhenReady("DismissBtn") + "tick 0.6\n";
 
-bool Has(const Json& list, const std::string& name) {
-    for (const Json& v : list)
-        if (v == name) return true;
-    return false;
-}
-
 // The bottom edge of a layout box, in screen pixels.
 double Bottom(const Json& box) { return box[1].get<double>() + box[3].get<double>(); }
 

@@ -71,11 +71,11 @@ TEST(OnlineContent, TheDailyPuzzlePaysOnceAndStaysDoneForTheDay) {
 
     RunResult r = RunGame(server, data,
                       Start(true) + "state\ntap DailyPuzzleButton\ntick 1\nstate\nselect cats\nselect sat\n"
-                                    "tick " + std::to_string(kShareStepSeconds) + "\nstate\ntap DismissBtn\ntick 1\nstate\n"
-                                    "tap Popup_dailyAndSpecialComplet/Card/OkButton\ntick 1\nstate\n");
+                                    "tick " + std::to_string(kShareStepSeconds) + "\nstate\ntap DismissBtn\ntick 0.6\nstate\n"
+                                    "tick 1\nstate\ntap Popup_dailyAndSpecialComplet/Card/OkButton\ntick 1\nstate\n");
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors()) << r.errors;
     auto s = r.States();
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 6u);
     EXPECT_EQ(s[0]["daily"], Json({{"available", true}, {"completed", false}}));
     EXPECT_EQ(s[1]["screen"], "game");
     EXPECT_EQ(s[1]["level"]["id"], "daily-" + TodayUtc());
@@ -85,8 +85,14 @@ TEST(OnlineContent, TheDailyPuzzlePaysOnceAndStaysDoneForTheDay) {
     EXPECT_TRUE(s[2]["daily"]["completed"].get<bool>()) << "done as the board fills";
     EXPECT_EQ(s[3]["coins"].get<int>(), beforeReward + 25);
     EXPECT_EQ(s[3]["popups"], Json::array({"dailyAndSpecialComplet"}));
-    EXPECT_EQ(s[4]["screen"], "main");
-    EXPECT_TRUE(s[4]["daily"]["completed"].get<bool>());
+    // The card names the amount, and the counter counts up to the new total as it opens.
+    EXPECT_TRUE(Has(s[3]["popupTexts"], "Well done. 25 coins are in your purse.")) << s[3]["popupTexts"].dump();
+    const int counting = std::stoi(s[3]["coinsShown"].get<std::string>());
+    EXPECT_GE(counting, beforeReward);
+    EXPECT_LT(counting, beforeReward + 25);
+    EXPECT_EQ(s[4]["coinsShown"], std::to_string(beforeReward + 25));
+    EXPECT_EQ(s[5]["screen"], "main");
+    EXPECT_TRUE(s[5]["daily"]["completed"].get<bool>());
     EXPECT_NE(server.Admin("events list --name 'level finished'").find("\tD\t"), std::string::npos);
 
     // Later the same day: the kept file, no download, the board as it was left, no second reward.

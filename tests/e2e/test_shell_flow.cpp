@@ -27,12 +27,6 @@ RunResult RunShell(const std::string& script, const fs::path& dataDir, const std
                       (fixtures / "core_small").string(), "--seed", "5", "--size", size, "--frame-budget", "3000"});
 }
 
-bool Has(const Json& list, const std::string& name) {
-    for (const Json& v : list)
-        if (v == name) return true;
-    return false;
-}
-
 Json Level(int number, bool locked, bool completed, const std::string& preview) {
     return {{"number", number}, {"locked", locked}, {"completed", completed}, {"preview", preview}};
 }
