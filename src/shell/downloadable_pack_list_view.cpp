@@ -24,6 +24,7 @@ constexpr float kTextLeft = 200;  // where the texts start, from the entry's lef
 constexpr float kTextWidth = 600;
 constexpr Color kTrack{0.85f, 0.86f, 0.90f, 1};
 constexpr Color kDownloaded{0.18f, 0.55f, 0.34f, 1};
+constexpr Color kFailed{0.72f, 0.20f, 0.18f, 1};  // a failed download, readable on the entry
 
 // A text line of an entry, left-aligned in the text column, centred at y.
 Text& EntryLine(GameObject& entry, const std::string& name, float y, float height, int fontSize, Color color,
@@ -147,7 +148,7 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
 void SpecialPackListView::ShowProgress(Entry& entry, const SpecialPacks::PackProgress& progress) {
     entry.bar->SetActive(false);
     entry.status->text = StatusText(progress);
-    entry.status->color = progress.downloaded ? kDownloaded : ShellUi::kAccent;
+    entry.status->color = progress.downloaded ? kDownloaded : progress.failed ? kFailed : ShellUi::kAccent;
     const bool allDone = progress.downloaded && progress.levels > 0 && progress.completed >= progress.levels;
     entry.doneIcon->SetActive(allDone);
     entry.openIcon->SetActive(progress.downloaded && !allDone);
