@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -90,6 +92,9 @@ void RunOnlineCase(const OnlineCase& c) {
     GameServer server("--no-seed");
     REQUIRE_SERVER(server);
     for (const std::string& a : c.admin) server.Admin(a);
+    // The server holds back catalogue rows of the current second (a device that asked in that
+    // second would miss rows added later in it): a game started at once would see none.
+    if (!c.admin.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     for (const char* p : {"params set oneTimeRew ", "params set dailyRew "})
         server.Admin(p + std::to_string(p[11] == 'o' ? kWelcomeGift : kDailyBonus));
 

@@ -1,9 +1,11 @@
 // The online flows as a table of cases through the fault proxy (see e2e/online_cases.h): first
-// start, second device, reinstall, finished game, token renewal, the network failing in
-// between, and bad answers on the way to the parameters and a pack's archive. A row states the server's stored row and the game's coins, position, popups and
-// restore state at the end.
+// start, second device, reinstall, finished game, token renewal, daily puzzle and special
+// pack, the network failing in between, and bad answers on the way to the parameters and a
+// pack's archive. A row states the server's stored row and the game's coins, position, popups
+// and restore state at the end.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "e2e/online_cases.h"
@@ -37,6 +39,22 @@ const std::string kGet = "/api/getProgress", kSave = "/api/saveProgress", kAuth 
 const CaseRun kTwoLevelsOnA = {"A", StartUp(true) + PlayLevels(0, 2)};
 const StoredRow kRowOfA = {kFirstStart + Paid(2), "0,1,0"};
 
+std::string TodayUtc() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d", &tm);
+    return text;
+}
+std::string Fixture(const char* name) { return (std::filesystem::path(BRENVIK_FIXTURES) / "online" / name).string(); }
+
+// Plays a daily or special level whose board is the fixture's first level, and closes its popup.
+const std::string kPlayCatsBoard = "select cats\nselect sat\n" + FinishShareStep() +
+                                   "tick 1\ntap Popup_dailyAndSpecialComplet/Card/OkButton\ntick 2\n";
+// Coins that board pays as a daily or special level: dailyAndSpecialRewerdCoins and its coin cell.
+constexpr int kDailyOrSpecialCoins = 25 + 1;
+
 const std::vector<OnlineCase> kCases = {
     {"first start: rewards, one level, the copy uploaded",
      {{"A", StartUp(true) + PlayLevels(0, 1)}},
@@ -44,6 +62,14 @@ const std::vector<OnlineCase> kCases = {
 
     {"second device: the cloud copy is restored and its start's rewards come on top",
      {kTwoLevelsOnA, {"B", StartUp(true)}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"},
+     {},
+     [](const CaseResult& r) {
+         EXPECT_EQ(r.runs.back().States().back()["playCaption"], "PLAY LEVEL 3") << "the home screen shows it";
+     }},
+
+    {"second device, rewards after the restore: they are added to the restored coins",
+     {kTwoLevelsOnA, {"B", StartUp(true), {Fault::Delay("/api/getGameParameters", 0.6)}}},
      {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
 
     {"second device, restore after the rewards: they stay on top of the restored coins",
@@ -142,6 +168,18 @@ const std::vector<OnlineCase> kCases = {
          EXPECT_EQ(states[1]["screen"], "level");
          EXPECT_EQ(states[1]["specialPackList"][0]["downloaded"], true);
      }},
+
+    {"daily puzzle: its coins reach the server at the same position",
+     {{"A", StartUp(true) + "tap DailyPuzzleButton\ntick 1\n" + kPlayCatsBoard}},
+     {StoredRow{kFirstStart + kDailyOrSpecialCoins, "0,0,0"}, kFirstStart + kDailyOrSpecialCoins, {0, 0, 0}, {}, "done"},
+     {"daily upload --date " + TodayUtc() + " '" + Fixture("daily.json") + "'"}},
+
+    {"special pack: a level's coins reach the server, the catalogue position stays",
+     {kTwoLevelsOnA,
+      {"A", StartUp(false) + "tap SpecialPacksButton\ntick 1\ntap SpecialPack_0\nawait Level_0\ntick 1\ntap Level_0\ntick 1\n" +
+                kPlayCatsBoard}},
+     {StoredRow{kRowOfA.coins + kDailyOrSpecialCoins, "0,1,0"}, kRowOfA.coins + kDailyOrSpecialCoins, {0, 1, 0}, {}, "done"},
+     {"special add '" + Fixture("sealife") + "' --name 'Sea Life' --desc 'Waves'"}},
 
     {"offline progress then online: the further local copy is uploaded",
      {kTwoLevelsOnA, {"A", "tick 1.5\n" + PlayLevels(2, 1), {}, false, true}, {"A", StartUp(false)}},
