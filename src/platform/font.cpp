@@ -256,6 +256,12 @@ int Font::RasterSize(float idealPixels) {
     return std::min(px, 512);
 }
 
+int Font::MovingRasterSize(float idealPixels) {
+    int px = 12;
+    while (px < idealPixels && px < 512) px *= 2;
+    return std::min(px, 512);
+}
+
 std::string FindFontFile(const std::string& pattern) {
     // The pattern goes to a shell: accept only the characters font names use.
     for (char c : pattern)

@@ -93,6 +93,13 @@ class Font {
     // otherwise the next step of a fixed ladder (about 9% apart) at or above it, so animated
     // scales reuse a few faces.
     static int RasterSize(float idealPixels);
+    // Pixel size rasterised for text whose scale is changing (a popup zooming in): a ladder of
+    // octaves (12, 24, 48 ... px) at or above the ideal size, drawn scaled down. Every moving
+    // text of every size shares these few faces, where the fine ladder would open a face (and
+    // an atlas of a quarter of a megabyte or more) for each step each text passes through.
+    static int MovingRasterSize(float idealPixels);
+    // Whether a face of this size is open already (using it costs nothing more).
+    bool HasFace(bool bold, int pixelSize) const { return faces_.count({bold, pixelSize}) != 0; }
     // Size of the faces used for measuring text: layout is done at this size and scaled, so
     // it does not depend on the screen.
     static constexpr int kLayoutPixelSize = 128;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/font.h"
+#include "platform/scene.h"
 #include "platform/rect_transform.h"
 #include "platform/texture.h"
 
@@ -174,6 +175,26 @@ void Text::UseRasterFace(FontFace* face) {
     rasterFace_ = face;
 }
 
+FontFace* Text::ChooseRasterFace(Font& font, float size) {
+    const float scale = renderScale();
+    const bool moving = builtScale_ > 0 && scale != builtScale_;
+    builtScale_ = scale;
+    const int exact = Font::RasterSize(size * scale);
+    if (!moving || font.HasFace(bold(), exact)) return font.Face(bold(), exact);
+    // Rebuilt with the exact face once the scale has held still for a moment: the last frame
+    // of a zoom is drawn sharp a little later.
+    constexpr double kRestSeconds = 0.25;
+    if (settleTimer_) CancelInvoke(settleTimer_);
+    settleTimer_ = Invoke(
+        [this] {
+            settleTimer_ = 0;
+            SetVerticesDirty();
+            scene().RequestFrame();
+        },
+        kRestSeconds);
+    return font.Face(bold(), Font::MovingRasterSize(size * scale));
+}
+
 Texture* Text::mainTexture() const {
     return rasterFace_ ? rasterFace_->atlas() : nullptr;
 }
@@ -253,7 +274,7 @@ void Text::OnPopulateMesh(MeshBuilder& mb) {
     if (verticalOverflow == VerticalWrapMode::Truncate)
         while (shown > 0 && L.Height(shown) > r.height + 1e-3f) --shown;
 
-    UseRasterFace(f->Face(bold(), Font::RasterSize(fsize * renderScale())));
+    UseRasterFace(ChooseRasterFace(*f, fsize));
     if (!rasterFace_) return;
     // Rasterise first: a growing atlas changes the uvs of glyphs already placed.
     for (char32_t c : cps) rasterFace_->GetGlyph(c);

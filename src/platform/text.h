@@ -105,6 +105,11 @@ class Text : public Graphic, public ILayoutElement {
     void UseRasterFace(FontFace* face);
     FontFace* rasterFace_ = nullptr;
     std::uint64_t builtGeneration_ = 0;
+    // The raster face for the mesh about to be built at renderScale(); while the scale keeps
+    // changing, a shared face of the coarse ladder, and the exact one once it has rested.
+    FontFace* ChooseRasterFace(Font& font, float size);
+    float builtScale_ = 0;    // renderScale() of the last mesh; 0 before the first
+    TaskId settleTimer_ = 0;
     int usedSize_ = 0;
     int lineCount_ = 0;
 };

@@ -149,6 +149,34 @@ TEST(TextMesh, GlyphsAreRasterisedAtTheScreenSizeWithoutMovingThem) {
     EXPECT_FALSE(f.text->verticesDirty());
 }
 
+TEST(TextMesh, AZoomSharesAFewCoarseFacesAndTheRestingTextGetsItsExactOne) {
+    Font::ReleaseIdleFaces(0, 0);
+    Font* font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    TextFixture f("Zoom", {600, 200}, 37);
+    f.text->SetRenderScale(0.05f);
+    f.Mesh();
+    const size_t before = font->faceCount();
+    // A popup zooming in over 40 frames: every step would be a face of its own (with an
+    // atlas of a quarter of a megabyte and more); the octave ladder needs a handful.
+    for (int i = 1; i <= 40; ++i) {
+        f.text->SetRenderScale(0.05f + 0.95f * static_cast<float>(i) / 40);
+        f.Mesh();
+        f.scene.clock().AdvanceFixed();
+        f.scene.Update();
+    }
+    EXPECT_LE(font->faceCount() - before, 4u);
+    EXPECT_EQ(f.text->mainTexture(), font->Face(false, Font::MovingRasterSize(37))->atlas());
+    // At rest for a moment, the text is built again with the face of its exact size.
+    for (int i = 0; i < 20; ++i) {
+        f.scene.clock().AdvanceFixed();
+        f.scene.Update();
+    }
+    EXPECT_TRUE(f.text->verticesDirty());
+    f.Mesh();
+    EXPECT_EQ(f.text->mainTexture(), font->Face(false, Font::RasterSize(37))->atlas());
+}
+
 TEST(TextMesh, AFaceNoTextDrawsWithIsFreedOnceIdleAndOneInUseNever) {
     Font::ReleaseIdleFaces(0, 0);  // start from the faces in use only
     TextFixture f("A", {200, 200});
