@@ -7,7 +7,13 @@ RSS. Goals: idle CPU at most 2% of one core and no frame drawn while idle; a dra
 60 frames per second and at most 25% of one core; peak RSS at most 60 MB; first frame at
 most 1.5x the bare program's.
 
-usage: window_bench.py BUILD_DIR [--phase SECONDS] [--also-gl]
+Then the configuration players run: online against a brenvik-server started on loopback,
+with house ads, through the first start's popups and two levels with an interstitial between
+them (play_run.py), beside the same run offline. Goals: peak RSS at most 60 MB online, idle
+CPU at most 0.2% of one core and no frame drawn while idle, and being online costing at most
+5 MB of peak RSS over the offline run, in the window and headless.
+
+usage: window_bench.py BUILD_DIR [--phase SECONDS] [--also-gl] [--no-online]
 """
 import json
 import math
@@ -16,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import play_run
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
@@ -175,6 +183,71 @@ def measure(name, argv, env, phase, box=None, play=None):
     return result
 
 
+def game_at(build, data):
+    """The next level the data folder's save file leads to, as [pack, category, level]."""
+    out = subprocess.run([f"{build}/brenvik", "--headless", "--size", "540x960", "--data-dir", data,
+                          "--offline", "--script", "-"], input="tick 1.5\nstate\n", capture_output=True,
+                         text=True, env=dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"),
+                         timeout=60).stdout
+    return json.loads(out.strip().splitlines()[-1]).get("next")
+
+
+def measure_run(name, build, args, env, phase, online):
+    """The rehearsed first start and two levels played in a window, then the idle phase."""
+    steps, headless_peak = play_run.rehearse(build, args, dict(env, SDL_VIDEODRIVER="dummy"), online)
+    data = tempfile.mkdtemp(prefix="brenvik-window-bench-data-")
+    stats = os.path.join(data, "stats")
+    argv = [f"{build}/brenvik", "--data-dir", data] + args
+    start = time.time()
+    proc = subprocess.Popen(argv + ["--stats", stats], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        first = 0
+        while time.time() - start < 20 and proc.poll() is None and not first:
+            first = read_stats(stats)[1]
+            time.sleep(0.005)
+        if not first:
+            raise RuntimeError(f"{name}: no frame drawn")
+        result = {"name": name, "cold_first_frame_ms": first - start * 1000, "headless_peak_rss_mb": headless_peak}
+        time.sleep(3)  # the launch screen hands over to the home screen after a second
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)],
+                                capture_output=True, text=True, env=env, timeout=10).stdout.split()[0]
+        play_run.play_in_window(steps, window, env)
+        cpu0, frames0 = cpu_seconds(proc.pid), read_stats(stats)[0]
+        time.sleep(phase)
+        cpu1, frames1 = cpu_seconds(proc.pid), read_stats(stats)[0]
+        result["idle_cpu_percent"] = 100 * (cpu1 - cpu0) / phase
+        result["idle_frames"] = frames1 - frames0
+        result["peak_rss_mb"] = peak_rss_mb(proc.pid)
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+    # The window got the rehearsal's clicks at the right moments only if it stands where the
+    # rehearsal stood: two levels done.
+    result["reached"] = game_at(build, data)
+    subprocess.run(["rm", "-rf", data])
+    result["first_frame_ms"] = min(result["cold_first_frame_ms"], first_frame_ms(argv, env))
+    return result
+
+
+def online_runs(build, env, phase):
+    """The online-with-ads run and the same run offline."""
+    server = play_run.Server(build)
+    content = tempfile.mkdtemp(prefix="brenvik-window-bench-content-")
+    try:
+        args = play_run.content_args(build, content)
+        offline = measure_run("offline, two levels", build, args + ["--offline"], env, phase, False)
+        online = measure_run("online with ads, two levels", build, args + ["--online", server.client_json], env,
+                             phase, True)
+    finally:
+        server.stop()
+        subprocess.run(["rm", "-rf", content])
+    return offline, online
+
+
 def main():
     args = sys.argv[1:]
     if not args:
@@ -193,6 +266,7 @@ def main():
                 measure("brenvik", game, env, phase, box, play)]
         if "--also-gl" in args:
             runs.append(measure("brenvik --gl", game + ["--gl"], env, phase, box, play))
+        played = online_runs(build, env, phase) if "--no-online" not in args else None
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -216,6 +290,26 @@ def main():
         ("first frame <= 1.5x the bare program's",
          ours["first_frame_ms"] <= 1.5 * bare["first_frame_ms"]),
     ]
+    if played:
+        offline, online = played
+        print("  the configuration players run, 540x960:")
+        for r in played:
+            print(f"    {r['name']}: first frame {r['first_frame_ms']:.0f} ms (the first start: "
+                  f"{r['cold_first_frame_ms']:.0f} ms), peak RSS {r['peak_rss_mb']:.1f} MB "
+                  f"(headless {r['headless_peak_rss_mb']:.1f} MB)")
+            print(f"      idle on the third level: CPU {r['idle_cpu_percent']:.2f}% of one core, "
+                  f"{r['idle_frames']} frames drawn; the save file leads to {r['reached']}")
+        goals += [
+            ("the window played both levels as rehearsed",
+             all(r["reached"] == [0, 0, 2] for r in played)),
+            ("online peak RSS <= 60 MB", online["peak_rss_mb"] <= 60),
+            ("online idle CPU <= 0.2% of one core", online["idle_cpu_percent"] <= 0.2),
+            ("online: no frame drawn while idle", online["idle_frames"] == 0),
+            ("online costs <= 5 MB of peak RSS in the window",
+             online["peak_rss_mb"] - offline["peak_rss_mb"] <= 5),
+            ("online costs <= 5 MB of peak RSS headless",
+             online["headless_peak_rss_mb"] - offline["headless_peak_rss_mb"] <= 5),
+        ]
     for what, met in goals:
         print(f"  {'met   ' if met else 'MISSED'} {what}")
     return 0

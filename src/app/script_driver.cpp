@@ -208,11 +208,17 @@ std::optional<std::string> ScriptDriver::WhyNotTappable(const std::string& name,
     return std::nullopt;
 }
 
-std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
+std::optional<std::string> ScriptDriver::TapPoint(const std::string& name, Vector2& point) {
     Selectable* target = nullptr;
     if (auto why = WhyNotTappable(name, &target)) return why;
-    Vector2 centre = engine_.mapping().CanvasToScreen(
+    point = engine_.mapping().CanvasToScreen(
         target->transform().WorldMatrix().Apply(target->transform().rect().center()));
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptDriver::TapButton(const std::string& name) {
+    Vector2 centre;
+    if (auto why = TapPoint(name, centre)) return why;
     engine_.PointerDown(centre);
     engine_.PointerUp(centre);
     return std::nullopt;
@@ -273,6 +279,15 @@ void ScriptDriver::AddBuiltins() {
     AddCommand("tap", [this](const Args& a) -> std::optional<std::string> {
         if (a.size() != 1) return "usage: tap NAME";
         return TapButton(a[0]);
+    });
+    // `where NAME`: the screen pixel a tap on NAME would press now, for driving the game in a
+    // window from a rehearsal of the same run.
+    AddCommand("where", [this](const Args& a) -> std::optional<std::string> {
+        if (a.size() != 1) return "usage: where NAME";
+        Vector2 point;
+        if (auto why = TapPoint(a[0], point)) return why;
+        *out_ << JsonText(Json{{"where", a[0]}, {"x", point.x}, {"y", point.y}}) << std::endl;
+        return std::nullopt;
     });
     AddCommand("state", [this](const Args&) -> std::optional<std::string> {
         *out_ << JsonText(State()) << std::endl;

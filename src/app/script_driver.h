@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/json_reader.h"
 
 namespace brenvik {
@@ -58,6 +59,8 @@ public:
     // paths of all of them, so a name path can pick one.
     // A button inside a scroll list is first scrolled into view, as a player would.
     std::optional<std::string> TapButton(const std::string& name);
+    // The screen point a tap on name would press, or why it would not land.
+    std::optional<std::string> TapPoint(const std::string& name, Vector2& point);
     // Why TapButton(name) would fail now, or nullopt when its press would land (on *found
     // when given); scrolls a list item into view, as the tap does.
     std::optional<std::string> WhyNotTappable(const std::string& name, Selectable** found = nullptr);

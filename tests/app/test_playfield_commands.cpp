@@ -174,4 +174,30 @@ TEST_F(PlayfieldCommands, ShuffleTapsTheShuffleButtonWhenThereIsOne) {
     EXPECT_FALSE(wheel->isAnimatingLetters);
 }
 
+TEST_F(PlayfieldCommands, WhereGivesThePixelATapPressesAndPressingItThereClicks) {
+    GameObject& obj = engine->scene()->CreateObject("HelpButton", engine->scene()->Find("Canvas"));
+    obj.transform().SetAnchor({0, 0});
+    obj.transform().anchoredPosition = {120, 120};
+    obj.transform().sizeDelta = {160, 160};
+    obj.AddComponent<Image>();
+    auto& button = obj.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    engine->StepFixed();
+    out.str("");
+    ASSERT_TRUE(Run("where HelpButton")) << out.str();
+    const Json at = JsonReader::Parse(out.str()).value_or(Json());
+    // At half the reference size: the centre (120, 120) of the canvas is (60, 960 - 60).
+    EXPECT_EQ(at["where"], "HelpButton");
+    EXPECT_NEAR(at["x"].get<double>(), 60, 0.5);
+    EXPECT_NEAR(at["y"].get<double>(), 900, 0.5);
+    ASSERT_TRUE(Run("down 60 900"));
+    ASSERT_TRUE(Run("up 60 900"));
+    EXPECT_EQ(clicks, 1);
+    button.interactable = false;
+    out.str("");
+    EXPECT_FALSE(Run("where HelpButton"));
+    EXPECT_NE(out.str().find("not interactable"), std::string::npos) << out.str();
+}
+
 }  // namespace
