@@ -242,10 +242,33 @@ int PushCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
     return 0;
 }
 
+// Text that players sent, made safe for a terminal and for the tab-separated lines: control
+// characters (tabs and line breaks among them, and the C1 controls that start escape
+// sequences) and backslashes are written as \xHH or \u{HHHH}.
+std::string Shown(const std::string& text) {
+    std::string out;
+    char buf[16];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c1) {
+            std::snprintf(buf, sizeof buf, "\\u{%04X}", static_cast<unsigned char>(text[++i]));
+            out += buf;
+        } else if (c < 0x20 || c == 0x7F || c == '\\') {
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
 int PlayersCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
     if (verb != "list") throw std::runtime_error("players: list");
     for (const PlayerSummary& p : ctx.players.List(static_cast<int>(a.Number("limit", 50, 1, 100000)))) {
-        std::printf("%s\tfirst %s\tlast %s", p.id.c_str(), UtcDateTime(p.createdAt).c_str(),
+        std::printf("%s\tfirst %s\tlast %s", Shown(p.id).c_str(), UtcDateTime(p.createdAt).c_str(),
                     UtcDateTime(p.lastSeen).c_str());
         if (p.progress)
             std::printf("\tcoins %lld\tlevel %lld (%s)", p.progress->coins, p.progress->levelNumber,
@@ -258,8 +281,9 @@ int PlayersCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
 int EventsCommand(ServerContext& ctx, const std::string& verb, const Args& a) {
     if (verb != "list") throw std::runtime_error("events: list");
     for (const Event& e : ctx.events.Latest(static_cast<int>(a.Number("limit", 50, 1, 100000)), a.Get("name")))
-        std::printf("%lld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", e.id, UtcDateTime(e.at).c_str(), e.geo.c_str(),
-                    e.uid.c_str(), e.oflid.c_str(), e.ename.c_str(), e.eval.c_str(), e.network.c_str());
+        std::printf("%lld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", e.id, UtcDateTime(e.at).c_str(), Shown(e.geo).c_str(),
+                    Shown(e.uid).c_str(), Shown(e.oflid).c_str(), Shown(e.ename).c_str(), Shown(e.eval).c_str(),
+                    Shown(e.network).c_str());
     return 0;
 }
 

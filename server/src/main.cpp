@@ -216,6 +216,8 @@ int main(int argc, char** argv) {
     try {
         ServerSettings settings = LoadSettings(o);
         watch.SetLimit(settings.startSeconds);
+        // Refused now with its cause rather than at the first write a player makes.
+        CheckWritableFolder(settings.dataDir);
         ServerApp app(settings);
         if (app.context().freshStorage && !o.noSeed) {
             SeedContent(app.context());

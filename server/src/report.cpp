@@ -114,6 +114,17 @@ long long Total(const Series& s) {
     for (const auto& [k, n] : s) t += n;
     return t;
 }
+
+// The most frequent names and the rest as one line: anyone may send events under any name,
+// and a flood of made-up names must not make the report as long as the flood.
+constexpr size_t kTopNames = 20;
+Series TopNames(const Series& byName) {
+    if (byName.size() <= kTopNames + 1) return byName;
+    Series top(byName.begin(), byName.begin() + kTopNames);
+    const Series rest(byName.begin() + kTopNames, byName.end());
+    top.emplace_back(std::to_string(rest.size()) + " other names", Total(rest));
+    return top;
+}
 }  // namespace
 
 std::string BuildReport(ServerContext& ctx, int days, const std::vector<ReportSection>& extra) {
@@ -139,7 +150,7 @@ std::string BuildReport(ServerContext& ctx, int days, const std::vector<ReportSe
     html << "<h2>New players per day</h2>" << DailyBarChart(players, now, days, "#3b7dd8");
     html << "<h2>Sign-ins per day</h2>" << DailyBarChart(signIns, now, days, "#2a9d8f");
     html << "<h2>Levels completed per day</h2>" << DailyBarChart(levels, now, days, "#e9a23b");
-    html << "<h2>Events by name</h2>" << LabelBarChart(byName, "#8e6cc9");
+    html << "<h2>Events by name</h2>" << LabelBarChart(TopNames(byName), "#8e6cc9");
     html << AdsSection(ctx, adImpressions, adClicks, now, days);
     for (const ReportSection& s : extra) html << "<h2>" << HtmlEscape(s.title) << "</h2>" << s.html;
     html << "</body></html>\n";

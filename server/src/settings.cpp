@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <variant>
 #include <sstream>
@@ -140,20 +142,44 @@ void WriteFileAtomically(const fs::path& path, const std::string& text, bool sec
     if (!path.parent_path().empty()) fs::create_directories(path.parent_path());
     fs::path tmp = path;
     tmp += ".tmp";
+    auto fail = [&](const char* step) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        throw std::runtime_error(std::string("cannot write ") + path.string() + " (" + step + "): " + std::strerror(err));
+    };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, secret ? 0600 : 0644);
-    if (fd < 0) throw std::runtime_error("cannot write " + tmp.string());
+    if (fd < 0) fail("open");
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ::close(fd);
-            throw std::runtime_error("cannot write " + tmp.string());
+            fail("write");
         }
         done += static_cast<size_t>(n);
     }
-    ::fsync(fd);
-    ::close(fd);
-    fs::rename(tmp, path);
+    // A full disk or a failing device shows only here: the file is not put in place unless the
+    // bytes are on the disk.
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        fail("fsync");
+    }
+    if (::close(fd) != 0) fail("close");
+    if (::rename(tmp.c_str(), path.c_str()) != 0) fail("rename");
+}
+
+void CheckWritableFolder(const fs::path& dir) {
+    fs::path probe = dir / (".write-check-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool ok = fd >= 0 && ::write(fd, "x", 1) == 1 && ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(probe.c_str());
+    if (!ok)
+        throw std::runtime_error("the data folder " + dir.string() + " cannot be written: " + std::strerror(err));
 }
 
 Json ServerSettings::ToJson() const {

@@ -79,7 +79,12 @@ struct ServerSettings {
     std::string DatabaseLocation() const;
 };
 
-// Writes text to path through a temporary file and a rename; mode 0600 when secret.
+// Writes text to path through a temporary file and a rename; mode 0600 when secret. Throws
+// std::runtime_error naming the path, the step and the cause when any step fails (fsync and
+// close included), leaving the old file as it was.
 void WriteFileAtomically(const std::filesystem::path& path, const std::string& text, bool secret);
+// Throws std::runtime_error naming the folder and the cause when a file cannot be made,
+// written and synced in it.
+void CheckWritableFolder(const std::filesystem::path& dir);
 
 }  // namespace brenvik::server

@@ -112,6 +112,29 @@ TEST_F(Admin, MistakesAreRefusedWithAReason) {
     EXPECT_EQ(Ok({"special", "list"}), "");  // nothing half added
 }
 
+// What players sent reaches the operator's terminal escaped: no escape sequence runs there
+// and no tab or line break splits a line. The report names the most frequent events and puts
+// the rest of a flood of names on one line.
+TEST_F(Admin, PlayersTextIsEscapedAndTheReportSumsRareEventNames) {
+    {
+        auto ctx = OpenContext(ServerSettings::LoadOrCreate(dir.path, nullptr), SystemNow);
+        ctx->players.SignIn("p\x1b]0;owned\x07", 3600, 5);
+        ctx->events.Add({0, 0, "US", "u\tx", "o\nx", "\x1b[2J", "\xc2\x9b" "31m", "back\\slash"});
+        for (int i = 0; i < 30; ++i) ctx->events.Add({0, 0, "US", "", "", "made-up " + std::to_string(i), "", ""});
+    }
+    const std::string players = Ok({"players", "list"});
+    EXPECT_NE(players.find("p\\x1B]0;owned\\x07\tfirst"), std::string::npos) << players;
+    const std::string events = Ok({"events", "list"});
+    for (const char* shown : {"u\\x09x", "o\\x0Ax", "\\x1B[2J", "\\u{009B}31m", "back\\x5Cslash"})
+        EXPECT_NE(events.find(shown), std::string::npos) << shown << " in " << events;
+    for (const std::string& out : {players, events})
+        for (unsigned char c : out) EXPECT_TRUE(c >= 0x20 || c == '\t' || c == '\n') << static_cast<int>(c);
+
+    Ok({"report", "--out", (dir.path / "report.html").string()});
+    const std::string report = ReadWholeFile(dir.path / "report.html").value_or("");
+    EXPECT_NE(report.find("11 other names"), std::string::npos);  // 31 names: 20 shown, 11 summed
+}
+
 TEST_F(Admin, DailyMakeRunsTheLevelGenerator) {
     ServerSettings defaults = ServerSettings::LoadOrCreate(dir.path, nullptr);
     if (defaults.levelGenerator.empty() || !std::filesystem::exists(defaults.levelGenerator) ||
