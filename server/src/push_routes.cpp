@@ -1,5 +1,5 @@
 // The push channel of the desktop game, which has no phone push service. A game registers
-// once for a token (it then reports the token with setTkn like a phone would), and keeps a
+// once for a token (with a secret of its own that every later registration must repeat) (it then reports the token with setTkn like a phone would), and keeps a
 // long poll open: GET /push/poll with the header "tkn" and ?after=ID, the id of the last
 // message it has shown. The answer comes as soon as a message waits, or empty after
 // pushPollSeconds.
@@ -19,12 +19,14 @@ void AddPushRoutes(HttpRoutes& http, ServerContext& ctx) {
         if (!device || device->empty() || device->size() > 512 || !IsUtf8(*device) ||
             device->find('\0') != std::string::npos)
             return SendRefusal(res, 400, kBadRequest, "form field \"d\" (the device id) is required");
-        std::string token = ctx.push.TokenOfDevice(*device).value_or("");
-        if (token.empty()) {
-            token = "bp-" + HexEncode(RandomBytes(16));
-            ctx.push.SetToken(*device, token, "", "");
-        }
-        SendJson(res, 200, {{"res", true}, {"response", "ok"}, {"token", token}});
+        // "s", the device's own secret, binds the device at its first registration; the token
+        // is then handed only to whoever gives the same secret.
+        auto secret = Field(*form, "s");
+        if (form->count("s") && (!secret || secret->size() > 512))
+            return SendRefusal(res, 400, kBadRequest, "form field \"s\" (the device secret) is too long");
+        auto token = ctx.push.Register(*device, secret.value_or(""));
+        if (!token) return SendRefusal(res, 403, kCredentialRefused, "credential refused");
+        SendJson(res, 200, {{"res", true}, {"response", "ok"}, {"token", *token}});
     });
 
     http.GetWaiting("/push/poll", [&ctx](const HttpRequest& req, HttpResponse& res) {

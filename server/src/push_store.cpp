@@ -1,5 +1,7 @@
 #include "push_store.h"
 
+#include "crypto.h"
+
 namespace brenvik::server {
 
 Migration PushStore::Schema() {
@@ -10,16 +12,53 @@ Migration PushStore::Schema() {
                 CREATE TABLE push_messages (id {id}, token TEXT NOT NULL, title TEXT NOT NULL,
                   body TEXT NOT NULL, created_at BIGINT NOT NULL, expires_at BIGINT NOT NULL);
                 CREATE INDEX push_messages_token ON push_messages (token, id))",
-             R"(CREATE INDEX push_messages_expiry ON push_messages (expires_at))"}};
+             R"(CREATE INDEX push_messages_expiry ON push_messages (expires_at))",
+             // The SHA-256 of the secret the device gave at its first registration ('' for
+             // devices that never gave one).
+             R"(ALTER TABLE push_devices ADD COLUMN secret_hash TEXT NOT NULL DEFAULT '')"}};
 }
 
 void PushStore::SetToken(const std::string& deviceId, const std::string& token,
                          const std::string& email, const std::string& geo) {
     db_.Query(
         "INSERT INTO push_devices (device_id, token, email, geo, updated_at) VALUES (?, ?, ?, ?, ?) "
-        "ON CONFLICT (device_id) DO UPDATE SET token = excluded.token, email = excluded.email, "
+        // A device bound to a secret keeps the token it registered: naming its id is not
+        // enough to point its messages elsewhere.
+        "ON CONFLICT (device_id) DO UPDATE SET token = CASE WHEN push_devices.secret_hash = '' "
+        "THEN excluded.token ELSE push_devices.token END, email = excluded.email, "
         "geo = excluded.geo, updated_at = excluded.updated_at",
         {deviceId, token, email, geo, clock_()});
+}
+
+std::optional<std::string> PushStore::Register(const std::string& deviceId, const std::string& secret) {
+    const std::string hash = secret.empty() ? "" : Sha256Hex(secret);
+    std::optional<std::string> token;
+    db_.Transact([&](Session& s) {
+        Rows r = s.Query("SELECT token, secret_hash FROM push_devices WHERE device_id = ?", {deviceId});
+        if (r.empty()) {
+            token = "bp-" + HexEncode(RandomBytes(16));
+            s.Query("INSERT INTO push_devices (device_id, token, email, geo, updated_at, secret_hash) "
+                    "VALUES (?, ?, '', '', ?, ?)",
+                    {deviceId, *token, clock_(), hash});
+            return;
+        }
+        const std::string known = r[0].Text(0), bound = r[0].Text(1);
+        if (!bound.empty()) {
+            if (hash == bound) token = known;
+            return;
+        }
+        if (hash.empty()) {  // a game from before device secrets
+            token = known;
+            return;
+        }
+        // The first registration with a secret binds the device, under a fresh token: the old
+        // one may have been set by anyone who named the id. Waiting messages move with it.
+        token = "bp-" + HexEncode(RandomBytes(16));
+        s.Query("UPDATE push_devices SET token = ?, secret_hash = ?, updated_at = ? WHERE device_id = ?",
+                {*token, hash, clock_(), deviceId});
+        s.Query("UPDATE push_messages SET token = ? WHERE token = ?", {*token, known});
+    });
+    return token;
 }
 
 std::optional<std::string> PushStore::TokenOfDevice(const std::string& deviceId) {

@@ -33,6 +33,9 @@ public:
     void SetToken(const std::string& deviceId, const std::string& token,
                   const std::string& email, const std::string& geo);
     std::optional<std::string> TokenOfDevice(const std::string& deviceId);
+    // The device's push token, made on its first registration. A device that gave a secret
+    // then is answered only with that secret again; nullopt when the secret does not match.
+    std::optional<std::string> Register(const std::string& deviceId, const std::string& secret);
     std::vector<PushDevice> Devices(int limit);
 
     long long Queue(const std::string& token, const std::string& title, const std::string& body,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "test_server.h"
@@ -67,6 +68,37 @@ TEST_P(Push, AWaitingPollWakesForANewMessage) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["title"], "Now");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
+// A device that gave a secret at its first registration gets its token only with that secret
+// again; naming its id (which events carry) is not enough, nor is reporting another token for
+// it. A device registered before secrets is bound by its first registration with one, under a
+// fresh token, and its waiting messages move along.
+TEST_P(Push, TheTokenIsBoundToTheSecretOfTheFirstRegistration) {
+    auto reg = [&](const std::string& device, const std::optional<std::string>& secret) {
+        httplib::Params form{{"d", device}};
+        if (secret) form.emplace("s", *secret);
+        auto r = server->Client().Post("/push/register", form);
+        return std::make_pair(r->status, Json::parse(r->body).value("token", ""));
+    };
+    auto [status, bound] = reg("dev-s", "secret-a");
+    ASSERT_EQ(status, 200);
+    EXPECT_EQ(reg("dev-s", "secret-a"), std::make_pair(200, bound));
+    EXPECT_EQ(reg("dev-s", "secret-b").first, 403);
+    EXPECT_EQ(reg("dev-s", std::nullopt).first, 403);
+    server->Client().Post("/api/setTkn", httplib::Params{{"d", "dev-s"}, {"tkn", "evil"}, {"userEmail", ""}, {"geo", "US"}});
+    EXPECT_EQ(reg("dev-s", "secret-a").second, bound);
+
+    const std::string legacy = Register("dev-old");
+    EXPECT_EQ(Register("dev-old"), legacy);
+    server->ctx().push.Queue(legacy, "Kept", "waiting", 3600);
+    auto [boundStatus, fresh] = reg("dev-old", "secret-c");
+    ASSERT_EQ(boundStatus, 200);
+    EXPECT_NE(fresh, legacy);
+    EXPECT_EQ(reg("dev-old", std::nullopt).first, 403);
+    auto waiting = Poll(fresh, 0);
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0]["title"], "Kept");
 }
 
 TEST_P(Push, BadRequestsAreRefused) {

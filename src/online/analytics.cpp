@@ -38,8 +38,8 @@ void Analytics::sendEvent(const std::string& eventName, const std::string& event
 
 void Analytics::getCountryByIP(const std::string& ipaddress, const std::string& eventName,
                                const std::string& eventValue) {
-    std::string playerId = GamesService::Shared().LocalPlayerId();
-    std::string userId = playerId == "0" ? "" : playerId;
+    // Signed in: the analytics id, never the player id (events travel without a credential).
+    std::string userId = GamesService::Shared().LocalPlayerId() == "0" ? "" : AppPaths::AnalyticsIdentifier();
     std::string device = AppPaths::DeviceUniqueIdentifier();
     // "ol" while signed in with the server (a token is held), "of" otherwise.
     std::string network = SignIn::isLoggedIn && !SignIn::token.empty() ? "ol" : "of";

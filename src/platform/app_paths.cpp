@@ -1,7 +1,8 @@
 #include "platform/app_paths.h"
 
+#include <sys/random.h>
+
 #include <cstdlib>
-#include <random>
 
 #include "platform/file_util.h"
 #include "platform/log.h"
@@ -13,7 +14,7 @@ struct State {
     fs::path dataDir;
     std::string version = "0.1.0";
     float density = 320;
-    std::string deviceId;
+    std::string deviceId, analyticsId, pushSecret;
 };
 State& S() {
     static State s;
@@ -35,6 +36,8 @@ fs::path Ensure(fs::path p) {
 void SetDataDir(const fs::path& dir) {
     S().dataDir = dir;
     S().deviceId.clear();
+    S().analyticsId.clear();
+    S().pushSecret.clear();
 }
 
 fs::path DataFolder() {
@@ -48,17 +51,39 @@ fs::path CacheFolder() {
 std::string AppVersion() { return S().version; }
 void SetAppVersion(std::string version) { S().version = std::move(version); }
 
-std::string DeviceUniqueIdentifier() {
-    if (!S().deviceId.empty()) return S().deviceId;
-    fs::path file = DataFolder() / "device-id";
-    if (auto text = ReadFile(file); text && text->size() == 32) return S().deviceId = *text;
-    std::random_device rd;
+namespace {
+// 32 lowercase hexadecimal digits of the system's random source; "" when it fails.
+std::string RandomHex128() {
+    unsigned char bytes[16];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return "";
     static const char* hex = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
-    WriteFileAtomic(file, id);
-    return S().deviceId = id;
+    for (unsigned char b : bytes) {
+        id += hex[b >> 4];
+        id += hex[b & 15];
+    }
+    return id;
 }
+
+// An id kept in the data folder under name, made on first use.
+std::string StoredId(const char* name, std::string& cached) {
+    if (!cached.empty()) return cached;
+    fs::path file = DataFolder() / name;
+    if (auto text = ReadFile(file); text && text->size() == 32) return cached = *text;
+    std::string id = RandomHex128();
+    if (id.empty()) {
+        Log::Error(std::string("no random source for the ") + name);
+        return "";
+    }
+    WriteFileAtomic(file, id);
+    return cached = id;
+}
+}  // namespace
+
+std::string NewRandomId() { return RandomHex128(); }
+std::string DeviceUniqueIdentifier() { return StoredId("device-id", S().deviceId); }
+std::string AnalyticsIdentifier() { return StoredId("analytics-id", S().analyticsId); }
+std::string PushDeviceSecret() { return StoredId("push-secret", S().pushSecret); }
 
 float DisplayDensity() { return S().density; }
 void SetDisplayDensity(float dpi) { S().density = dpi; }

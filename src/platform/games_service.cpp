@@ -1,7 +1,5 @@
 #include "platform/games_service.h"
 
-#include <sys/random.h>
-
 #include "platform/app_paths.h"
 #include "platform/file_util.h"
 #include "platform/json_reader.h"
@@ -39,16 +37,10 @@ std::string GamesService::LoadOrIssueId() {
         Log::Warning("account file " + file.string() + " holds no player id; it is kept aside");
         KeepAside(file);
     }
-    unsigned char bytes[16];
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    std::string id = AppPaths::NewRandomId();
+    if (id.empty()) {
         Log::Error("no random source for a player id");
         return "";
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string id;
-    for (unsigned char b : bytes) {
-        id += hex[b >> 4];
-        id += hex[b & 15];
     }
     Json doc = Json::object();
     doc["playerId"] = id;

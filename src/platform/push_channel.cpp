@@ -1,5 +1,6 @@
 #include "platform/push_channel.h"
 
+#include "platform/app_paths.h"
 #include "platform/json_reader.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -46,7 +47,9 @@ void PushChannel::Update(double now) {
 
 void PushChannel::Register() {
     waiting_ = true;
-    WebRequests::Instance().Post(base_ + "register", {{"d", deviceId_}}, [this, alive = std::weak_ptr<char>(alive_)](bool ok, const std::string& text) {
+    // The secret binds this device at its first registration: naming the device id, which
+    // events carry, is not enough to take its push token.
+    WebRequests::Instance().Post(base_ + "register", {{"d", deviceId_}, {"s", AppPaths::PushDeviceSecret()}}, [this, alive = std::weak_ptr<char>(alive_)](bool ok, const std::string& text) {
         if (alive.expired()) return;
         waiting_ = false;
         std::string token = ok ? ReadToken(text) : "";

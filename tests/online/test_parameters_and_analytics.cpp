@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "online_harness.h"
+#include "platform/app_paths.h"
+#include "platform/games_service.h"
 #include "platform/json_reader.h"
 
 namespace brenvik {
@@ -122,6 +124,24 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "POST /api/saveEvent"), 1);
     EXPECT_TRUE(g.game->views.popups.empty());
     EXPECT_EQ(rec.setTkn, setTknBefore);
+
+    // Signed in, events carry the analytics id: random, the same each time, never the player
+    // id (the whole sign-in credential, while events travel without one).
+    bool signedIn = false;
+    GamesService::Shared().Authenticate([&](bool ok) { signedIn = ok; });
+    ASSERT_TRUE(signedIn);
+    g.game->gc->sendEvent("level opened", "R2");
+    g.game->gc->sendEvent("level opened", "R3");
+    g.Drain();
+    std::lock_guard lock(rec.mutex);
+    ASSERT_GE(rec.events.size(), 2u);
+    for (size_t i = rec.events.size() - 2; i < rec.events.size(); ++i) {
+        auto doc = JsonReader::Parse(rec.events[i]);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ((*doc)["uid"], AppPaths::AnalyticsIdentifier());
+        EXPECT_NE((*doc)["uid"], GamesService::Shared().LocalPlayerId());
+    }
+    EXPECT_EQ(AppPaths::AnalyticsIdentifier().size(), 32u);
 }
 
 // Every kind of broken answer leaves the built-in prices, grants nothing and stores nothing.
