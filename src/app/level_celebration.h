@@ -34,6 +34,9 @@ class LevelCelebration : public Component, public IPopupOpener, public IShareSte
     RectTransform* wheel = nullptr;
 
     bool Show(const std::string& id, PopupValues inData, PopupClosed onClosed) override;
+    void Queue(const std::string& id, PopupValues inData, PopupClosed onClosed, bool first = false) override {
+        if (popups) popups->Queue(id, std::move(inData), std::move(onClosed), first);
+    }
     void showSharePopup(ActiveLevel& level, bool isHelp) override;
     void showDailyPopupShare(ActiveLevel& level, bool isHelp) override;
 

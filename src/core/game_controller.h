@@ -190,6 +190,8 @@ public:
     // coins and remembered, so that a cloud restore arriving later keeps it.
     void GrantReward(int coins);
     void RewardDailyBonus();
+    // For a card that comes by itself: after whatever modal card is up (IPopupOpener::Queue).
+    void QueuePopup(const std::string& id, PopupValues data, PopupClosed onClosed);
     void getLvlIndex(int pckindx, int catindx, int lvlindx);
     // The position of "every level done": one past the last level of the last category.
     ProgressPosition AllDonePosition() const;
@@ -251,6 +253,7 @@ private:
     void SetActive(GameObject* object, bool active);
     void PlaySound(const std::string& name);
     void ShowPopup(const std::string& id, PopupValues data, PopupClosed onClosed);
+
     std::filesystem::path LegacySavePath() const;
 
     Dictionary dictionary_;
@@ -260,6 +263,7 @@ private:
     TaskId tooShortTimer_ = 0;
     bool shareDismissPending_ = false;
     bool shareOpenedByCompletion_ = false;  // the open share step came from a complete board
+    int completionCardsDue_ = 0;  // completion cards scheduled, not yet shown
     bool isPrimary_ = false;  // ran the creation sequence as the registered instance
 };
 

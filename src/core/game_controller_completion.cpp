@@ -44,8 +44,10 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
     PopupValues popupData{level,         wasCompleted, pointsBefore, pointsAwarded,
                           coinsAwarded,  coinsBefore,  coinsAfter,   extraShown,
                           extraBefore,   extraAfter,   IsLastLevel(data)};
+    ++completionCardsDue_;
     Invoke(
         [this, popupData] {
+            --completionCardsDue_;
             ShowPopup("level_complete", popupData, [this](bool cancelled, const PopupValues& out) {
                 OnLevelCompletePopupClosed(cancelled, out);
             });
@@ -65,8 +67,10 @@ void GameController::Complete_DailyOrSpecial() {
     else
         sendEvent("level finished", "D");
     Coins = AddSaturating(Coins, 1LL * coinsMultiplier * dailyAndSpecialRewerdCoins);
+    ++completionCardsDue_;
     Invoke(
         [this] {
+            --completionCardsDue_;
             ShowPopup("dailyAndSpecialComplet", PopupValues(11),
                       [this](bool cancelled, const PopupValues& out) {
                           OnDailyOrSpecial_CompletePopupClosed(cancelled, out);
@@ -168,7 +172,7 @@ void GameController::GrantReward(int coins) {
 void GameController::RewardDailyBonus() {
     int before = Coins;
     GrantReward(dailyRew);
-    ShowPopup("DailyRewardPopup", {dailyRew, before, Coins}, {});
+    QueuePopup("DailyRewardPopup", {dailyRew, before, Coins}, {});
     sendEvent("drw", std::to_string(dailyRew));
 }
 

@@ -5,6 +5,7 @@
 #include "core/coins.h"
 #include "core/game_controller.h"
 #include "core/save_manager.h"
+#include "platform/modal_queue.h"
 #include "platform/app_paths.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -63,6 +64,8 @@ void GameController::OnAwake() {
     dailyPuzzleArr.clear();
 
     if (SaveManager* sm = SaveManager::Instance()) sm->Register(this);
+    // Between a completion and its card (half a second) no card that comes by itself opens.
+    if (ModalQueue* queue = ModalQueue::Get()) queue->AddBusyCheck([this] { return completionCardsDue_ > 0; });
 
     if (wordBoardGrid) wordBoardGrid->Initialize();
     if (wordBoardList) wordBoardList->Initialize();
@@ -259,6 +262,10 @@ void GameController::PlaySound(const std::string& name) {
 
 void GameController::ShowPopup(const std::string& id, PopupValues data, PopupClosed onClosed) {
     if (popupManager) popupManager->Show(id, std::move(data), std::move(onClosed));
+}
+
+void GameController::QueuePopup(const std::string& id, PopupValues data, PopupClosed onClosed) {
+    if (popupManager) popupManager->Queue(id, std::move(data), std::move(onClosed));
 }
 
 }  // namespace brenvik

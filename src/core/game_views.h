@@ -99,6 +99,9 @@ public:
     virtual ~IPopupOpener() = default;
     // Opens popup id with its input; onClosed is called once when it closes (may be empty).
     virtual bool Show(const std::string& id, PopupValues inData, PopupClosed onClosed) = 0;
+    // For a card that comes by itself (a reward, a question): opens it as Show does once
+    // nothing else modal is up, one card at a time; first puts it before every card waiting.
+    virtual void Queue(const std::string& id, PopupValues inData, PopupClosed onClosed, bool first = false) = 0;
 };
 
 class IScreenManager {

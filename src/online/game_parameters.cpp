@@ -14,6 +14,7 @@
 #include "online/web_url.h"
 #include "platform/json_reader.h"
 #include "platform/log.h"
+#include "platform/modal_queue.h"
 #include "platform/settings_store.h"
 
 namespace brenvik {
@@ -156,8 +157,7 @@ bool GameParameters::ApplyParameters(const std::string& body) {
         int before = gc->Coins;
         // The popup flies the coins into the counter as it closes.
         gc->GrantReward(GameController::oneTimeRew);
-        if (gc->popupManager)
-            gc->popupManager->Show("oneTimeRewPopup", {GameController::oneTimeRew, before, gc->Coins}, {});
+        gc->QueuePopup("oneTimeRewPopup", {GameController::oneTimeRew, before, gc->Coins}, {});
         settings.SetString("oneTimeRew", std::to_string(GameController::oneTimeRew));
         gc->sendEvent("otr", std::to_string(GameController::oneTimeRew));
     }
@@ -181,7 +181,11 @@ bool GameParameters::ApplyParameters(const std::string& body) {
     // A list on screen shows the packs that just arrived.
     if (!JsonReader::Arr(*doc, "shopData").empty() && OnlineHooks::specialPacksChanged)
         OnlineHooks::specialPacksChanged();
-    if (getMsgPopup* popups = getMsgPopup::Instance()) popups->GetMsgPopupTxt();
+    // The start-up messages wait for the reward cards above, as one more card.
+    if (ModalQueue* queue = ModalQueue::Get())
+        queue->Enqueue("server messages", [] {
+            if (getMsgPopup* popups = getMsgPopup::Instance()) popups->GetMsgPopupTxt();
+        });
     return true;
 }
 

@@ -19,6 +19,8 @@ BackKeyStack::Id BackKeyStack::Push(Handler handler) {
 void BackKeyStack::Remove(Id id) {
     auto it = std::find_if(handlers_.begin(), handlers_.end(), [id](const Entry& e) { return e.id == id; });
     if (it != handlers_.end()) handlers_.erase(it);
+    // A card waiting for this one to close may open now (ModalQueue looks each frame).
+    scene().RequestFrame();
 }
 
 bool BackKeyStack::HandleBackKey() {

@@ -5,6 +5,7 @@
 #include "core/game_controller.h"
 #include "core/save_manager.h"
 #include "platform/log.h"
+#include "platform/modal_queue.h"
 #include "platform/scene.h"
 #include "platform/web_requests.h"
 
@@ -87,6 +88,11 @@ void MobileAdsManager::CheckUserLocation() {
     if (!url.empty() && url.back() == '/') url.pop_back();
     url += "/getconfig/pubvendors";
     ObjectHandle self = gameObject().handle();
+    // Until the answer says whether to ask for consent, the cards that open by themselves
+    // (start-up rewards, messages) wait: the question goes before them, not under them.
+    locationCheckRunning_ = true;
+    if (ModalQueue* queue = ModalQueue::Get())
+        queue->AddBusyCheck([this, self] { return self && locationCheckRunning_; });
     auto send = getRequest ? getRequest : [](const std::string& u, RequestCallback done) {
         WebRequests::Instance().Get(u, {}, std::move(done));
     };
@@ -108,6 +114,8 @@ void MobileAdsManager::CheckUserLocation() {
             }
         }
         LogLine(std::string("User location: ") + Name(userLocation));
+        locationCheckRunning_ = false;
+        scene().RequestFrame();  // the cards that waited for the answer
         InitializeAds();
     });
 }
@@ -130,8 +138,9 @@ void MobileAdsManager::InitializeAds() {
     if (RequireUserConsent()) {
         if (ConsentStatus == ConsentType::Unknown) {
             LogLine("Consent is required and has not been given, ads will not be initialized or requested");
+            // Before any reward card still waiting: the question is not to be buried.
             if (showConsentPopup && popupManager && !consentPopupId.empty())
-                popupManager->Show(consentPopupId, {}, nullptr);
+                popupManager->Queue(consentPopupId, {}, nullptr, true);
             return;
         }
         LogLine(std::string("Consent type is set to: ") + Name(ConsentStatus));

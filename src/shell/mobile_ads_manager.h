@@ -116,6 +116,7 @@ private:
 
     TaskId bannerRetryRoutine = 0, interstitialRetryRoutine = 0, rewardRetryRoutine = 0;
     bool registered_ = false;
+    bool locationCheckRunning_ = false;
     double lastInterstitialAt_ = -1e9;
 };
 

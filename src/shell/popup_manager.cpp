@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "platform/modal_queue.h"
 #include "playfield/popup.h"
 
 namespace brenvik {
@@ -23,6 +24,20 @@ void PopupManager::Start() {
     activePopups.clear();
     initialized_ = true;
     for (PopupInfo& info : popupInfos) info.popup->Initialize();
+    if (ModalQueue* queue = ModalQueue::Get()) queue->AddBusyCheck([this] { return !activePopups.empty(); });
+}
+
+void PopupManager::Queue(const std::string& id, PopupValues inData, PopupClosed popupClosed, bool first) {
+    if (!GetPopupById(id)) {
+        Log::Error("no popup with id \"" + id + "\" to queue");
+        return;
+    }
+    ModalQueue* queue = ModalQueue::Get();
+    if (!queue) return;
+    queue->Enqueue(
+        id,
+        [this, id, inData = std::move(inData), popupClosed = std::move(popupClosed)] { Show(id, inData, popupClosed); },
+        first);
 }
 
 Popup* PopupManager::GetPopupById(const std::string& id) const {

@@ -30,6 +30,9 @@ class PopupManager : public SingletonComponent<PopupManager>, public IPopupOpene
     bool Show(const std::string& id, PopupValues inData) { return Show(id, std::move(inData), {}); }
     // True when the popup was found (and is now open).
     bool Show(const std::string& id, PopupValues inData, PopupClosed popupClosed) override;
+    // Through the scene's ModalQueue, which waits while a popup is open (an unknown id is
+    // logged and queues nothing).
+    void Queue(const std::string& id, PopupValues inData, PopupClosed popupClosed, bool first = false) override;
     // False when nothing is open. Otherwise true; the top popup closes as cancelled when the
     // back key may close it.
     bool CloseActivePopup();

@@ -75,6 +75,10 @@ struct FakeViews : ILetterWheel, ISelectedLetters, ICoinCounter, IExtraWords, IS
         popups.push_back({id, std::move(in), std::move(closed)});
         return true;
     }
+    // Nothing else is ever up here: a queued card opens at once.
+    void Queue(const std::string& id, PopupValues in, PopupClosed closed, bool) override {
+        Show(id, std::move(in), std::move(closed));
+    }
     // IScreenManager
     void Show(const std::string& id) override { log.Add("screen.Show " + id); }
     void Back() override { log.Add("screen.Back"); }

@@ -49,11 +49,11 @@ inline std::string FinishShareStep() { return "tick " + std::to_string(kShareSte
 // Taps a button once it can be tapped: for what opens when the server has answered, which
 // takes longer on a loaded machine.
 inline std::string TapWhenReady(const std::string& button) { return "await " + button + "\ntap " + button + "\n"; }
-// A new player's first online start opens the daily and the one-time reward popups over
-// everything; both taken.
+// A new player's first online start opens the one-time and then the daily reward popup, one
+// after the other; both taken.
 inline std::string TakeFirstStartRewards() {
-    return TapWhenReady("Popup_DailyRewardPopup/Card/OkButton") + "tick 0.6\n" +
-           TapWhenReady("Popup_oneTimeRewPopup/Card/OkButton") + "tick 0.6\n";
+    return TapWhenReady("Popup_oneTimeRewPopup/Card/OkButton") + "tick 0.6\n" +
+           TapWhenReady("Popup_DailyRewardPopup/Card/OkButton") + "tick 0.6\n";
 }
 
 // Whether some entry of list contains part (request paths, messages and the like).

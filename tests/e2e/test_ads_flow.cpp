@@ -56,15 +56,17 @@ TEST(AdsFlow, ConsentInTheEeaThenTheBannerWhereScreensAllowIt) {
     ASSERT_TRUE(server.Restart(R"({"defaultCountry": "NO"})")) << server.startError;
     ScopedTempDir data("brenvik-ads-e2e");
     RunResult r = RunAds(OnlineArgs(server, data), data,
-                         kTakeRewards + "state\n"                   // 0: asked
-                         "tap ConsentYesButton\ntick 2\n" + kDismissMessage + "state\n"  // 1: banner loaded, hidden
+                         "await ConsentYesButton\nstate\n"  // 0: asked, alone
+                         "tap ConsentYesButton\ntick 0.6\n" + kTakeRewards + "tick 2\n" + kDismissMessage +
+                         "state\n"  // 1: banner loaded, hidden
                          "play\ntick 2\nstate\n");                  // 2: playing, banner shown
     ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
     auto s = r.States();
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0]["ads"]["location"], "InEEA");
     EXPECT_EQ(s[0]["ads"]["consent"], "Unknown");
-    EXPECT_TRUE(Has(s[0]["popups"], "consent"));
+    // The question first and alone: the start-up rewards and message wait behind it.
+    EXPECT_EQ(s[0]["popups"], Json::array({"consent"}));
     EXPECT_EQ(s[0]["ads"]["banner"]["state"], "None");
     EXPECT_TRUE(Has(s[0]["buttons"], "ConsentNoButton"));
 

@@ -40,8 +40,13 @@ TEST(OnlineFlow, FirstStartGetsRewardsPricesAndMessagesAndTheServerKeepsTheEvent
     server.Admin("params set oneTimeRew 120");
     server.Admin("params set dailyRew 30");
     ScopedTempDir data("brenvik-online-e2e");
-    RunResult r = RunOnline(server, data, "tick 8\nstate\n");
+    // The start's cards come one at a time: the welcome gift, the daily bonus, the message.
+    RunResult r = RunOnline(server, data, "tick 8\nstate\n" + TakeFirstStartRewards() + "state\n");
     ASSERT_EQ(r.exitStatus, 0) << r.errors;
+    ASSERT_EQ(r.States().size(), 2u);
+    const Json waiting = r.States().front();
+    EXPECT_EQ(waiting["popups"], Json::array({"oneTimeRewPopup"}));
+    EXPECT_EQ(waiting["online"]["messages"].dump().find("\"S\""), std::string::npos) << "not before the rewards";
     Json s = r.States().back();
     EXPECT_EQ(s["prices"][0], 35) << "the server's price";
     EXPECT_TRUE(s["online"]["connected"].get<bool>());

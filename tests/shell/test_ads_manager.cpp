@@ -73,6 +73,7 @@ struct RecordingPopups : IPopupOpener {
         opened.push_back(id);
         return true;
     }
+    void Queue(const std::string& id, PopupValues, PopupClosed, bool) override { opened.push_back(id); }
 };
 
 // What the EEA check's request answers.
