@@ -15,7 +15,7 @@ namespace {
 
 constexpr Color kTrackOff{0.62f, 0.64f, 0.70f, 1};
 constexpr Color kTrackOn{0.24f, 0.62f, 0.40f, 1};
-constexpr Vector2 kSectionSize{760, 420};
+constexpr Vector2 kSectionSize{760, 330};
 
 // Keeps a switch's knob side, track colour and word in step with its value.
 class SwitchLook : public Component {
@@ -69,8 +69,6 @@ AccessibilitySection BuildAccessibilitySection(GameObject& parent) {
     AccessibilitySection s;
     GameObject& root = Ui::MakeRect(parent, "AccessibilitySection", {0.5f, 0.5f}, {0, 0}, kSectionSize);
     s.root = &root;
-    GameObject& title = Ui::MakeRect(root, "Title", {0.5f, 1}, {0, -40}, {kSectionSize.x, 80});
-    Ui::MakeText(title, "Text", "Accessibility", 48, Ui::kCardTitle, TextAnchor::MiddleLeft);
 
     const AccessibilityOptions& now = Accessibility::Current();
     auto update = [](auto field) {
@@ -80,11 +78,11 @@ AccessibilitySection BuildAccessibilitySection(GameObject& parent) {
             Accessibility::Set(o);
         };
     };
-    s.largeText = &MakeSettingsSwitchRow(root, "LargeTextToggle", "Larger text", -140, now.largeText,
+    s.largeText = &MakeSettingsSwitchRow(root, "LargeTextToggle", "Larger text", -55, now.largeText,
                        update(&AccessibilityOptions::largeText));
-    s.reducedMotion = &MakeSettingsSwitchRow(root, "ReducedMotionToggle", "Reduced motion", -250, now.reducedMotion,
+    s.reducedMotion = &MakeSettingsSwitchRow(root, "ReducedMotionToggle", "Reduced motion", -165, now.reducedMotion,
                            update(&AccessibilityOptions::reducedMotion));
-    s.highContrast = &MakeSettingsSwitchRow(root, "HighContrastToggle", "High contrast", -360, now.highContrast,
+    s.highContrast = &MakeSettingsSwitchRow(root, "HighContrastToggle", "High contrast", -275, now.highContrast,
                           update(&AccessibilityOptions::highContrast));
     return s;
 }

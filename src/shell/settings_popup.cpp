@@ -22,6 +22,7 @@ std::vector<SettingsPopup::Section>& TheSections() {
 
 constexpr float kTitleHeight = 70;
 constexpr float kCardWidth = 900;
+constexpr float kHeadingWidth = 760;  // the rows' width: headings start at their left edge
 constexpr float kChrome = 420;  // heading, close button and margins
 constexpr float kMaxCard = 1640;
 
@@ -58,9 +59,10 @@ SettingsPopup& SettingsPopup::Create(GameObject& layer) {
         GameObject& box = list.scene().CreateObject("Section_" + s.id, &list);
         box.transform().sizeDelta = {kCardWidth - 100, s.height + (s.title.empty() ? 0 : kTitleHeight)};
         if (!s.title.empty()) {
+            // Every section's heading in one style, its left edge a little left of the rows'.
             GameObject& title = Ui::MakeRect(box, "Title", {0.5f, 1}, {0, -kTitleHeight / 2},
-                                             {kCardWidth - 100, kTitleHeight});
-            Ui::MakeText(title, "Text", s.title, 44, ShellUi::kInk, TextAnchor::MiddleLeft);
+                                             {kHeadingWidth, kTitleHeight});
+            Ui::MakeText(title, "Text", s.title, 48, Ui::kCardTitle, TextAnchor::MiddleLeft);
         }
         GameObject& body = Ui::MakeRect(box, "Body", {0.5f, 0}, {0, s.height / 2}, {kCardWidth - 100, s.height});
         if (s.build) s.build(body);

@@ -5,9 +5,8 @@
 namespace brenvik {
 namespace {
 
-// The section draws its own title, so the box has none.
 const bool kAccessibility = SettingsPopup::AddSection(
-    {"accessibility", 30, "", 420, [](GameObject& body) { BuildAccessibilitySection(body); }});
+    {"accessibility", 30, "Accessibility", 330, [](GameObject& body) { BuildAccessibilitySection(body); }});
 
 }  // namespace
 }  // namespace brenvik
