@@ -9,7 +9,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,6 +22,7 @@
 
 #include "content_files.h"
 #include "crypto.h"
+#include "raw_connection.h"
 #include "server_process.h"
 
 namespace fs = std::filesystem;
@@ -176,7 +179,8 @@ std::vector<std::string> SignIn(int port, const std::vector<std::string>& creds)
 }
 
 // BENCH_ONLY, a regular expression, keeps the runs whose "backend endpoint connections"
-// it finds (say "sqlite saveProgress 256"); the two-node run is named "nodes".
+// it finds (say "sqlite saveProgress 256"); the two-node run is named "nodes", the hostile
+// clients' run "attack".
 bool Wanted(const std::string& name) {
     const char* only = std::getenv("BENCH_ONLY");
     return !only || std::regex_search(name, std::regex(only));
@@ -282,6 +286,129 @@ void BenchTwoNodes(const std::string& database, const fs::path& dir, int seconds
     b.StopWith(SIGTERM);
 }
 
+
+// Peak resident memory of a process so far, in MB.
+double PeakMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Sends what `next` makes until the server stops taking it, answers or `limit` bytes went;
+// returns the bytes sent and the answer's status (0 for none).
+std::pair<long long, int> Push(int port, const std::string& head, const std::function<std::string()>& next,
+                               long long limit) {
+    RawConnection c(port, "127.0.0.2");
+    long long sent = 0;
+    if (!c.Send(head)) return {0, 0};
+    int status = 0;
+    while (sent < limit) {
+        const std::string piece = next();
+        if (!c.Send(piece)) break;
+        sent += static_cast<long long>(piece.size());
+        if ((sent / static_cast<long long>(piece.size())) % 16 == 0)
+            if ((status = StatusOf(c.ReadUntil("\r\n\r\n", std::chrono::milliseconds(1)))) != 0) break;
+    }
+    if (status == 0) status = StatusOf(c.ReadUntil("\r\n\r\n", std::chrono::seconds(2)));
+    return {sent, status};
+}
+
+// What hostile clients send, from 127.0.0.2, against a server with its default limits: each
+// request of the attack table in turn, then 1,000 idle and 300 slow-header connections (a
+// header line every 2 s, reopened when closed) while wrk measures an ordinary client from
+// 127.0.0.1. Prints each case's outcome, the ordinary client's figures without and with the
+// flood, and the server's peak resident memory through it all.
+void BenchAttack(const fs::path& dir, int seconds) {
+    fs::create_directories(dir / "web");
+    std::ofstream(dir / "web" / "brenvik.html") << "<!doctype html>";
+    std::ofstream(dir / "web" / "brenvik.data") << std::string(10 << 20, 'd');
+    fs::create_directories(dir / "data");
+    nlohmann::json s = {{"ivKey", kIv}, {"pwdKey", kPwd}, {"accessLog", ""}, {"signInsPerPlayerPerMinute", 0},
+                        {"signInsPerAddressPerMinute", 0}, {"eventsPerAddressPerMinute", 0}};
+    std::ofstream(dir / "data" / "server.json") << s.dump(2);
+    ServerProcess server(dir / "data", {"--no-seed", "--web", (dir / "web").string()});
+    const int port = server.port();
+    WriteScripts(dir, {}, {});
+    std::printf("attack    (one address; the server's default limits)\n");
+
+    const std::string kib(1024, 'a');
+    auto [chunked, chunkedStatus] = Push(
+        port, "POST /api/authenticate HTTP/1.1\r\nHost: b\r\nTransfer-Encoding: chunked\r\n\r\n",
+        [&] { return "400\r\n" + kib + "\r\n"; }, 1LL << 30);
+    std::printf("attack    chunked body of up to 1 GB: refused after %.1f MB sent (status %d)\n", chunked / 1048576.0,
+                chunkedStatus);
+    auto [gzip, gzipStatus] =
+        Push(port, "POST /api/saveEvent HTTP/1.1\r\nHost: b\r\nContent-Encoding: gzip\r\nContent-Length: 62000\r\n\r\n",
+             [&] { return kib; }, 62000);
+    std::printf("attack    gzip body: status %d (%lld bytes sent)\n", gzipStatus, gzip);
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) lines += "X-" + std::to_string(i) + ": v\r\n";
+    auto [headers, headersStatus] =
+        Push(port, "GET /connectivity HTTP/1.1\r\nHost: b\r\n", [&] { return lines; }, 2000000LL * 10);
+    std::printf("attack    2,000,000 header lines: refused after %.1f MB sent (status %d)\n", headers / 1048576.0,
+                headersStatus);
+    std::string ranges = "bytes=0-0";
+    for (int i = 1; i < 1500; ++i) ranges += "," + std::to_string(i * 2) + "-" + std::to_string(i * 2);
+    long long rangeBytes = 0;
+    int rangeStatus = 0;
+    for (int i = 0; i < 20; ++i) {
+        httplib::Client c("127.0.0.1", port);
+        auto r = c.Get("/play/brenvik.data", {{"Range", ranges}});
+        if (r) rangeBytes += static_cast<long long>(r->body.size()), rangeStatus = r->status;
+    }
+    std::printf("attack    20 requests of 1,500 ranges of a 10 MB file: status %d, %.0f MB answered\n", rangeStatus,
+                rangeBytes / 1048576.0);
+
+    const Scripts sc = ScriptPaths(dir);
+    Result calm = ParseWrk(RunCapture(WrkCommand(port, 8, seconds, sc.params, "", 2)));
+    Print("attack", "calm: params", 8, calm);
+
+    std::atomic<bool> flooding{true};
+    std::atomic<long long> reopened{0};
+    std::thread flood([&] {
+        std::vector<RawConnection> idle, slow;
+        for (int i = 0; i < 1000; ++i) idle.emplace_back(port, "127.0.0.2");
+        for (int i = 0; i < 300; ++i) {
+            slow.emplace_back(port, "127.0.0.2");
+            slow.back().Send("GET /connectivity HTTP/1.1\r\nHost: b\r\n");
+        }
+        auto lastLine = std::chrono::steady_clock::now();
+        while (flooding) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            for (auto& c : idle)
+                if (!c.StillOpen()) {
+                    c = RawConnection(port, "127.0.0.2");
+                    ++reopened;
+                }
+            for (auto& c : slow)
+                if (!c.StillOpen()) {
+                    c = RawConnection(port, "127.0.0.2");
+                    c.Send("GET /connectivity HTTP/1.1\r\nHost: b\r\n");
+                    ++reopened;
+                }
+            if (std::chrono::steady_clock::now() - lastLine > std::chrono::seconds(2)) {
+                for (auto& c : slow) c.Send("X-Slow: 1\r\n");
+                lastLine = std::chrono::steady_clock::now();
+            }
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the flood is in place
+    Result flooded = ParseWrk(RunCapture(WrkCommand(port, 8, std::max(seconds, 12), sc.params, "", 2)));
+    flooding = false;
+    flood.join();
+    Print("attack", "flood: params", 8, flooded);
+    std::printf("attack    flood: 1,000 idle and 300 slow-header connections, %lld reopened after a close\n",
+                reopened.load());
+    std::printf("attack    peak resident memory of the server: %.0f MB\n", PeakMegabytes(server.pid()));
+    const auto stopStart = std::chrono::steady_clock::now();
+    if (server.StopWithin(SIGTERM, std::chrono::seconds(30)) < 0)
+        std::printf("attack    SIGTERM to exit: more than 30 s (killed)\n");
+    else
+        std::printf("attack    SIGTERM to exit: %.2f s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - stopStart).count());
+}
 }  // namespace
 
 int main() {
@@ -298,6 +425,7 @@ int main() {
     std::printf("brenvik-server on loopback, wrk 6 threads, %d s per run\n", seconds);
     try {
         BenchOne("sqlite", "", work / "sqlite", seconds);
+        if (Wanted("attack")) BenchAttack(work / "attack", seconds);
 
         // PostgreSQL: the one BRENVIK_TEST_PG names, else a throw-away cluster.
         std::string base = std::getenv("BRENVIK_TEST_PG") ? std::getenv("BRENVIK_TEST_PG") : "";

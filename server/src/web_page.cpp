@@ -32,6 +32,7 @@ constexpr std::array kServed = {
     Served{".wasm", "application/wasm"},  // what the browser's streaming compile insists on
     Served{".data", "application/octet-stream"},
     Served{".png", "image/png"},
+    Served{".webmanifest", "application/manifest+json"},
 };
 
 // Packed copies beside a file, in order of preference: the encoding a browser must accept

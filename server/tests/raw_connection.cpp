@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace brenvik::server::testing {
@@ -33,6 +34,16 @@ RawConnection::~RawConnection() {
 
 RawConnection::RawConnection(RawConnection&& other) noexcept : fd_(other.fd_), closed_(other.closed_) {
     other.fd_ = -1;
+}
+
+RawConnection& RawConnection::operator=(RawConnection&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        closed_ = other.closed_;
+        other.fd_ = -1;
+    }
+    return *this;
 }
 
 bool RawConnection::Send(const std::string& bytes) {
@@ -69,6 +80,14 @@ std::string RawConnection::ReadUntilClosed(std::chrono::milliseconds wait) { ret
 bool RawConnection::ClosedWithin(std::chrono::milliseconds wait) {
     ReadUntilClosed(wait);
     return closed_;
+}
+
+bool RawConnection::StillOpen() {
+    if (fd_ < 0 || closed_) return false;
+    char byte;
+    ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) closed_ = true;
+    return !closed_;
 }
 
 int StatusOf(const std::string& answer) {

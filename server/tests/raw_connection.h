@@ -13,6 +13,7 @@ public:
     explicit RawConnection(int port, const std::string& from = "127.0.0.1");
     ~RawConnection();
     RawConnection(RawConnection&& other) noexcept;
+    RawConnection& operator=(RawConnection&& other) noexcept;
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
@@ -23,6 +24,8 @@ public:
     std::string ReadUntilClosed(std::chrono::milliseconds wait);
     // What arrives until `text` has been seen, the connection closes or `wait` passes.
     std::string ReadUntil(const std::string& text, std::chrono::milliseconds wait);
+    // False once the server has closed or reset the connection; never waits.
+    bool StillOpen();
     // True when the server closed (or reset) the connection within `wait`.
     bool ClosedWithin(std::chrono::milliseconds wait);
 
