@@ -1,6 +1,7 @@
 // Load benchmark of brenvik-server over loopback with wrk: requests per second and p50/p99
 // latency of getGameParameters, authenticate, saveProgress and getProgress (and the trivial
-// connectivity path as the ceiling), at 64 and 256 connections, on SQLite and on PostgreSQL;
+// connectivity path as the ceiling), at 4, 64, 256 and 1,000 connections, on SQLite and on
+// PostgreSQL, counting server crashes (any fails the benchmark);
 // then two server nodes on one PostgreSQL. Bounded in time: BENCH_SECONDS per run (default 3).
 // Without wrk or PostgreSQL the affected runs are skipped with a note.
 #include <httplib.h>
@@ -186,6 +187,8 @@ bool Wanted(const std::string& name) {
     return !only || std::regex_search(name, std::regex(only));
 }
 
+int crashes = 0;  // of every run; any fails the benchmark
+
 void BenchOne(const std::string& backend, const std::string& database, const fs::path& dir, int seconds) {
     struct Run {
         const char* what;
@@ -198,23 +201,34 @@ void BenchOne(const std::string& backend, const std::string& database, const fs:
                         {"authenticate", s.auth, ""},
                         {"saveProgress", s.save, ""},
                         {"getProgress", s.load, ""}};
-    const int connections[] = {64, 256};
+    const int connections[] = {4, 64, 256, 1000};
     auto name = [&](const Run& run, int conns) { return backend + " " + run.what + " " + std::to_string(conns); };
     bool any = false;
     for (int conns : connections)
         for (const Run& run : runs) any = any || Wanted(name(run, conns));
     if (!any) return;
 
+    // Seeded content (a welcome message among it) with the default one-second cache: every
+    // answer of getGameParameters loops over cached vectors that a refresh replaces meanwhile.
     WriteSettings(dir, database);
-    ServerProcess server(dir, {"--no-seed"});
+    auto server = std::make_unique<ServerProcess>(dir);
     auto creds = Credentials();
-    WriteScripts(dir, creds, SignIn(server.port(), creds));
+    WriteScripts(dir, creds, SignIn(server->port(), creds));
     for (int conns : connections)
-        for (const Run& run : runs)
-            if (Wanted(name(run, conns)))
-                Print(backend, run.what, conns,
-                      ParseWrk(RunCapture(WrkCommand(server.port(), conns, seconds, run.script, run.path))));
-    server.StopWith(SIGTERM);
+        for (const Run& run : runs) {
+            if (!Wanted(name(run, conns))) continue;
+            Print(backend, run.what, conns,
+                  ParseWrk(RunCapture(  // wrk needs a connection per thread at least
+                      WrkCommand(server->port(), conns, seconds, run.script, run.path, std::min(6, conns)))));
+            if (!server->Running()) {
+                std::printf("%-9s %-18s %4d  THE SERVER CRASHED (status %d); started again\n", backend.c_str(),
+                            run.what, conns, server->StopWith(0));
+                ++crashes;
+                server = std::make_unique<ServerProcess>(dir);
+                WriteScripts(dir, creds, SignIn(server->port(), creds));
+            }
+        }
+    server->StopWith(SIGTERM);
 }
 
 // Pins every thread of a running process to the cores first .. first + count - 1.
@@ -461,6 +475,8 @@ int main() {
         std::fprintf(stderr, "bench_server: %s\n", e.what());
         status = 1;
     }
+    std::printf("server crashes: %d\n", crashes);
+    if (crashes) status = 1;
     std::error_code ec;
     fs::remove_all(work, ec);
     return status;

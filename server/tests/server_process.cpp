@@ -67,12 +67,21 @@ ServerProcess::~ServerProcess() {
 }
 
 int ServerProcess::StopWith(int signal) {
-    if (pid_ <= 0) return -1;
-    kill(pid_, signal);
+    if (pid_ <= 0) return endStatus_;
+    if (signal) kill(pid_, signal);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return endStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool ServerProcess::Running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    pid_ = -1;
+    endStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
 }
 
 int RunServerToEnd(const std::filesystem::path& dir, const std::vector<std::string>& extra,

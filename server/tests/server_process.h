@@ -21,14 +21,18 @@ public:
     const std::string& firstLine() const { return line_; }
     int port() const { return port_; }
     pid_t pid() const { return pid_; }
-    // Sends a signal and waits for the exit; returns the exit status (128 + signal when killed).
+    // Sends a signal (none for 0) and waits for the exit; returns the exit status (128 +
+    // signal when killed).
     int StopWith(int signal);
+    // False once the process has ended (it is then reaped; StopWith(0) gives its status).
+    bool Running();
     // The same, waiting at most `limit`; -1 when the server was still running then (it is
     // killed).
     int StopWithin(int signal, std::chrono::milliseconds limit);
 
 private:
     pid_t pid_ = -1;
+    int endStatus_ = -1;  // the status Running() reaped
     int port_ = 0;
     std::string line_;
 };
