@@ -173,13 +173,16 @@ TEST(OnlineContent, ASpecialPackIsDownloadedOnceAndKeepsItsProgress) {
     EXPECT_NE(server.Admin("events list --name 'level finished'").find("SPeL1"), std::string::npos)
         << "the pack's short name and level number";
 
-    // After a restart: no second download, the progress as it was; replaying the completed
-    // level starts an empty board but keeps it completed.
+    // After a restart with the catalogue copy damaged meanwhile: the pack is listed again, no
+    // second download, the progress as it was; replaying the completed level starts an empty
+    // board but keeps it completed.
+    ASSERT_TRUE(WriteFileAtomic(data.path / "data" / "My_Database", std::string(8192, '\x5a')));
     RunResult again = RunGame(server, data, Start(false) + "tap SpecialPacksButton\ntick 1\nstate\n"
                                                        "tap SpecialPack_0\ntick 1\nstate\n"
                                                        "tap Level_0\ntick 1\nstate\n");
     ASSERT_EQ(again.exitStatus, 0) << ::testing::PrintToString(again.Errors()) << again.errors;
     auto t = again.States();
+    EXPECT_EQ(t[0]["specialPacks"], Json::array({"Sea Life"}));
     EXPECT_EQ(t[0]["specialPackList"][0]["completed"], 1);
     EXPECT_EQ(t[0]["specialPackList"][0]["status"], "3 levels, 1 done");
     EXPECT_FALSE(HasPart(Requests(again), "GET /api/getFile"));
