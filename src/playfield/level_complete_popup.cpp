@@ -24,6 +24,11 @@ constexpr Color kGo = Ui::kGo;
 constexpr Color kBack{0.36f, 0.42f, 0.78f, 1};
 constexpr Color kTrack{0.86f, 0.86f, 0.90f, 1};
 
+// Rows below the points, from the card's top: the category line, its bar (with the prize coin
+// hanging 45 below its centre) and the extra words; then a margin and the two buttons.
+constexpr float kPointsBottom = 600, kCategoryY = 660, kBarY = 750, kRowStep = 100;
+constexpr float kBarDepth = 45, kLineDepth = 35, kMargin = 75, kButtons = 320;
+
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // 0..1 through a phase of kCountMs that ends at endMs.
@@ -96,6 +101,7 @@ void LevelCompletePopup::OnShowing(const PopupValues& in) {
     if (replay) {
         showBar(false);
         if (extraWordsText) extraWordsText->gameObject().SetActive(false);
+        FitRows();
         return;
     }
     GameController* gc = GameController::Instance();
@@ -103,6 +109,7 @@ void LevelCompletePopup::OnShowing(const PopupValues& in) {
 
     showBar(true);
     if (extraWordsText) extraWordsText->gameObject().SetActive(extraWords > 0);
+    FitRows();
     const int c = data.CategoryLevelNumber;
     const int n = category ? static_cast<int>(category->LevelDatas.size()) : 0;
     if (categoryText)
@@ -116,6 +123,19 @@ void LevelCompletePopup::OnShowing(const PopupValues& in) {
     animationEnumerator = StartCoroutine(Animate(level, currentGamePoints, awardedGamePoints, from, to,
                                                  categoryCoinsAwarded, categoryCoinsFrom, categoryCoinsTo,
                                                  extraWords, extraFrom, extraTo));
+}
+
+void LevelCompletePopup::FitRows() {
+    auto shown = [](const Component* c) { return c && c->gameObject().activeSelf(); };
+    float bottom = kPointsBottom;
+    const bool bar = shown(categoryProgressSlider);
+    if (bar) bottom = kBarY + kBarDepth;
+    if (shown(extraWordsText)) {
+        const float y = bar ? kBarY + kRowStep : kCategoryY;
+        if (GameObject* box = extraWordsText->gameObject().parent()) box->transform().anchoredPosition.y = -y;
+        bottom = y + kLineDepth;
+    }
+    if (animContainer) animContainer->sizeDelta.y = bottom + kMargin + kButtons;
 }
 
 Sequence LevelCompletePopup::Animate(std::shared_ptr<ActiveLevel>, int currentGamePoints, int awardedGamePoints,

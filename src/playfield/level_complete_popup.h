@@ -60,6 +60,9 @@ class LevelCompletePopup : public Popup {
 
   private:
     void Close(const char* action);
+    // Closes the card up around the rows shown (a replay has no bar, no extra words), so no
+    // empty band stays where a hidden row was.
+    void FitRows();
 };
 
 }  // namespace brenvik

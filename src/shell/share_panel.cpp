@@ -28,6 +28,10 @@ constexpr Color kTileLetter{0.20f, 0.13f, 0.05f, 1};
 constexpr Color kShare = Ui::kGo;
 constexpr Color kDismiss{0.45f, 0.47f, 0.58f, 1};
 constexpr Vector2 kStripSize{1080, 768};  // the captured strip on the reference canvas
+// The step's card, from the strip card's top (its centre 120 above the middle, 730 tall) to a
+// margin under the buttons (140 tall, just under the strip card).
+constexpr float kButtonsY = -320;
+constexpr float kFrameTop = 120 + 365, kFrameHeight = kFrameTop - kButtonsY + 70 + 50;
 constexpr float kMaxRowWidth = 960;       // widest tile row the card shows unscaled
 
 std::string Upper(std::string s) {
@@ -269,6 +273,12 @@ SharePanel& BuildSharePanel(GameObject& parent) {
     root.AddComponent<Image>().color = Ui::kBackdrop;  // takes the touches behind the panel
     panel.shareImgPanel = &root;
 
+    // One card holds the step: the picture's strip at its top, the buttons below it (they stay
+    // out of the picture).
+    GameObject& frame = Ui::MakeRect(root, "Frame", {0.5f, 0.5f}, {0, kFrameTop - kFrameHeight / 2},
+                                     {1010, kFrameHeight});
+    Ui::MakePanel(frame, Ui::kCard, 48).raycastTarget = false;
+
     // The strip that becomes the picture: heading, tiles and question on one card.
     GameObject& strip = Ui::MakeRect(root, "rectT", {0.5f, 0.5f}, {0, 120}, kStripSize);
     panel.rectT = &strip;
@@ -295,18 +305,19 @@ SharePanel& BuildSharePanel(GameObject& parent) {
     msg.raycastTarget = false;
     panel.msgText = &msg;
 
-    panel.shareBtn = &Ui::MakeButton(ui, "ShareBtn", "Share", {0.5f, 0.5f}, {-230, 120 - 384 - 110},
+    panel.shareBtn = &Ui::MakeButton(ui, "ShareBtn", "Share", {0.5f, 0.5f}, {-230, kButtonsY},
                                      {400, 140}, kShare, 56);
     panel.dismissBtn = &Ui::MakeButton(ui, "DismissBtn", "Not now", {0.5f, 0.5f},
-                                       {230, 120 - 384 - 110}, {400, 140}, kDismiss, 56);
+                                       {230, kButtonsY}, {400, 140}, kDismiss, 56);
     panel.shareBtn->onClick.AddListener([&panel] { panel.ShowSharingOpts(); });
     panel.dismissBtn->onClick.AddListener([&panel] { panel.dismissSharePopup(); });
     // Hidden until the first capture; nothing hides them again afterwards.
     panel.shareBtn->gameObject().SetActive(false);
     panel.dismissBtn->gameObject().SetActive(false);
 
-    panel.ShrPopupHeadBg = {{0.33f, 0.42f, 0.82f, 1}, {0.85f, 0.36f, 0.45f, 1}, {0.20f, 0.62f, 0.62f, 1},
-                            {0.55f, 0.38f, 0.80f, 1}, {0.90f, 0.52f, 0.22f, 1}};
+    // Heading colours white reads on (3:1 and more at 46 px).
+    panel.ShrPopupHeadBg = {{0.33f, 0.42f, 0.82f, 1}, {0.85f, 0.36f, 0.45f, 1}, {0.18f, 0.56f, 0.56f, 1},
+                            {0.55f, 0.38f, 0.80f, 1}, {0.78f, 0.42f, 0.12f, 1}};
     root.SetActive(false);
     return panel;
 }

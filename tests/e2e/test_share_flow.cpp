@@ -26,7 +26,7 @@ TEST(ShareFlow, CompletedBoardSharesAPictureThenDismissCompletesTheLevel) {
         "state\n"            // 0: open, the solved board waving, the panel not yet seen
         "tick 0.9\nstate\n"  // 1: the wave over, the panel shown, no picture yet
         "tick 0.6\nstate\n"  // 2: picture written half a second after, buttons not yet
-        "tick 1\nstate\n"    // 3: buttons shown a second after that
+        "tick 1\nscreenshot " + (work / "step.png").string() + "\nstate\n"  // 3: buttons a second after that
         "tap DismissBtn\nstate\n"  // 4: closed, level completed
         "tick 0.6\nstate\n",       // 5: the level-complete popup
         work / "data");
@@ -52,6 +52,16 @@ TEST(ShareFlow, CompletedBoardSharesAPictureThenDismissCompletesTheLevel) {
     fs::path picture = s[1]["share"]["picture"].get<std::string>();
     EXPECT_EQ(picture.filename(), "shared img.png");
     EXPECT_TRUE(s[2]["layout"]["buttons"].contains("DismissBtn"));
+    // The buttons sit on the step's card, not on the dimmed board beside and under them.
+    std::optional<Picture> step = Picture::Load(work / "step.png");
+    ASSERT_TRUE(step);
+    const Json share = s[2]["layout"]["buttons"]["ShareBtn"], dismiss = s[2]["layout"]["buttons"]["DismissBtn"];
+    const int below = share[1].get<int>() + share[3].get<int>() + 8, middle = share[1].get<int>() + share[3].get<int>() / 2;
+    for (auto [x, y] : {std::pair{share[0].get<int>() - 8, middle}, std::pair{share[0].get<int>() + 20, below},
+                        std::pair{dismiss[0].get<int>() + dismiss[2].get<int>() + 8, middle}}) {
+        const Rgb c = step->At(x, y);
+        EXPECT_LT(Distance(c, Rgb{250, 247, 240}), 30) << "at " << x << "," << y << ": " << c.r << "," << c.g << "," << c.b;
+    }
 
     EXPECT_EQ(s[3]["share"]["open"], false);
     EXPECT_EQ(s[3]["level"]["completed"], true);
