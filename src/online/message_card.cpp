@@ -1,5 +1,6 @@
 #include "online/message_card.h"
 
+#include "platform/back_key_stack.h"
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
@@ -11,7 +12,23 @@ namespace brenvik {
 
 namespace {
 constexpr Color kButton = Ui::kGo;
-}
+
+// While its card is shown, the back key presses the card's button (newest card first), and
+// neither the screen beneath changes nor the game quits.
+class CardBackKey : public Component {
+  public:
+    Button* button = nullptr;
+    void OnEnable() override {
+        hold_.Push([this] {
+            if (button) button->Press();
+        });
+    }
+    void OnDisable() override { hold_.Remove(); }
+
+  private:
+    BackKeyHold hold_;
+};
+}  // namespace
 
 MessageCard BuildMessageCard(GameObject& parent, const std::string& name, const std::string& title,
                              const std::string& body, const std::string& buttonName,
@@ -32,6 +49,7 @@ MessageCard BuildMessageCard(GameObject& parent, const std::string& name, const 
     card.message = &Ui::MakeText(message, "Text", body, 42, Ui::kCardText, TextAnchor::MiddleCenter, false);
     card.button = &Ui::MakeButton(container, buttonName, caption, {0.5f, 0}, {0, 100}, {420, 120}, kButton);
     card.root = &root;
+    root.AddComponent<CardBackKey>().button = card.button;
     return card;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The card every online message opens in: a title ("UIContainer/HeaderText"), a body
 // ("UIContainer/Texts/MessageText") and one button. Server messages, push messages and the
-// sign-in and daily-puzzle notices all use it.
+// sign-in and daily-puzzle notices all use it. While a card is shown the device back key
+// presses its button.
 #include <string>
 
 namespace brenvik {

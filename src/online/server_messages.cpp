@@ -37,8 +37,6 @@ void getMsgPopup::generatePopup(const std::string& type) {
     // Keep the earlier popups reachable under the new ones.
     popupObject.insert(popupObject.begin(), earlier.begin(), earlier.end());
     counter_ = counter + static_cast<int>(earlier.size());
-    // The back key closes the newest card, as its button does (not the screen beneath).
-    if (!backKey_.held()) backKey_.Push([this] { Dismiss(); });
 }
 
 void getMsgPopup::Dismiss() {
@@ -46,10 +44,7 @@ void getMsgPopup::Dismiss() {
     if (GameObject* top = popupObject[counter_]) GameObject::Destroy(top);
     popupObject[counter_] = nullptr;
     --counter_;
-    if (counter_ < 0) {
-        if (GetMsgPopupPanel) GetMsgPopupPanel->SetActive(false);
-        backKey_.Remove();
-    }
+    if (counter_ < 0 && GetMsgPopupPanel) GetMsgPopupPanel->SetActive(false);
 }
 
 }  // namespace brenvik

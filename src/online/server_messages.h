@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/game_views.h"
-#include "platform/back_key_stack.h"
 #include "platform/singleton_component.h"
 
 namespace brenvik {
@@ -40,7 +39,6 @@ public:
 
 private:
     int counter_ = -1;
-    BackKeyHold backKey_;
 };
 
 }  // namespace brenvik

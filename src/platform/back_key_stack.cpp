@@ -4,12 +4,7 @@
 
 namespace brenvik {
 
-BackKeyStack* BackKeyStack::Get() {
-    if (BackKeyStack* found = Instance()) return found;
-    Scene* scene = Scene::Current();
-    if (!scene) return nullptr;
-    return &scene->CreateObject("BackKeyStack").AddComponent<BackKeyStack>();
-}
+BackKeyStack* BackKeyStack::Get() { return InstanceOrCreate("BackKeyStack"); }
 
 BackKeyStack::Id BackKeyStack::Push(Handler handler) {
     handlers_.push_back({++next_, std::move(handler)});

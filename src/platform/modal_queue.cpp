@@ -4,12 +4,7 @@
 
 namespace brenvik {
 
-ModalQueue* ModalQueue::Get() {
-    if (ModalQueue* found = Instance()) return found;
-    Scene* scene = Scene::Current();
-    if (!scene) return nullptr;
-    return &scene->CreateObject("ModalQueue").AddComponent<ModalQueue>();
-}
+ModalQueue* ModalQueue::Get() { return InstanceOrCreate("ModalQueue"); }
 
 void ModalQueue::Enqueue(std::string name, std::function<void()> open, bool first) {
     Entry entry{std::move(name), std::move(open)};

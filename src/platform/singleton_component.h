@@ -23,6 +23,14 @@ public:
         return found;
     }
     static bool Exists() { return Instance() != nullptr; }
+    // The instance, or with none a new one on an object of its own named objectName, in the
+    // current scene (nullptr without a scene).
+    static T* InstanceOrCreate(const char* objectName) {
+        if (T* found = Instance()) return found;
+        Scene* scene = Scene::Current();
+        if (!scene) return nullptr;
+        return &scene->CreateObject(objectName).template AddComponent<T>();
+    }
 
     void Awake() override {
         Scene& s = scene();

@@ -51,6 +51,21 @@ struct ShellScene : ::testing::Test {
     void Seconds(double s) { ASSERT_FALSE(driver->Tick(s).has_value()); }
     bool Run(const std::string& line) { return driver->Execute(line, out); }
     Json State() { return driver->State(); }
+    // The first level of the first category, reached by taps through the pack and level lists,
+    // so that going back has somewhere to go.
+    void PlayFromTheLevelList() {
+        for (const char* tap : {"tap PacksButton", "tap Category_0_0", "tap Level_0"}) {
+            ASSERT_TRUE(Run(tap)) << tap << ": " << out.str();
+            Seconds(0.4);
+        }
+        ASSERT_EQ(screens().CurrentScreenId(), "game");
+    }
+    // Whether a list of names (state's "buttons", "popups") holds name.
+    static bool Has(const Json& list, const std::string& name) {
+        for (const Json& v : list)
+            if (v == name) return true;
+        return false;
+    }
 
     // Where the player stands, as the save file would say, and the shell's lists brought up
     // to it with the first category of the first pack selected.

@@ -20,14 +20,6 @@ struct BackKey : ShellScene {
         ASSERT_TRUE(Run("key back"));
         Seconds(then);
     }
-    // A level of the first category opened from its level list, so "back" has somewhere to go.
-    void PlayFromTheLevelList() {
-        for (const char* tap : {"tap PacksButton", "tap Category_0_0", "tap Level_0"}) {
-            ASSERT_TRUE(Run(tap)) << tap;
-            Seconds(0.4);
-        }
-        ASSERT_EQ(screens().CurrentScreenId(), "game");
-    }
 };
 
 TEST_F(BackKey, DismissesTheShareStepLikeItsButtonAndLeavesTheScreen) {
@@ -83,6 +75,20 @@ TEST_F(BackKey, ClosesServerMessageCardsOneByOneOnTheHomeScreen) {
     EXPECT_TRUE(BackKeyStack::Get()->empty());
     Back();  // nothing left up: the key quits on the home screen as before
     EXPECT_TRUE(engine->quitting());
+}
+
+TEST_F(BackKey, PressesTheButtonOfAnOnlineNoticeCard) {
+    // The sign-in failure panel, the push card and the daily-puzzle notice are cards too.
+    for (const char* name : {"gameplayAccountMsgPopup", "fcmMsgPopupPanel", "DailyPuzzlePopupPanel"}) {
+        SCOPED_TRACE(name);
+        GameObject* card = engine->scene()->Find(std::string("Canvas/Popups/") + name);
+        ASSERT_TRUE(card);
+        card->SetActive(true);
+        Back();
+        EXPECT_FALSE(card->activeSelf());
+        EXPECT_FALSE(engine->quitting());
+        EXPECT_EQ(screens().CurrentScreenId(), "main");
+    }
 }
 
 TEST(BackKeyStackOrder, TheNewestHandlerAnswersAndMayRemoveItself) {

@@ -10,12 +10,6 @@ using namespace brenvik::test;
 
 namespace {
 
-bool Has(const Json& list, const std::string& name) {
-    for (const Json& v : list)
-        if (v == name) return true;
-    return false;
-}
-
 TEST_F(ShellScene, TheBannerIsUnderThePopupsAndUntouchableWhileOneIsOpen) {
     HouseAdView* view = HouseAdView::Instance();
     ASSERT_TRUE(view);

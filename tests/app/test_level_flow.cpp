@@ -18,12 +18,6 @@ struct LevelFlow : ShellScene {
         ASSERT_TRUE(Run("tap " + name)) << out.str();
         Seconds(then);
     }
-    void PlayFromTheLevelList() {
-        Tap("PacksButton");
-        Tap("Category_0_0");
-        Tap("Level_0");
-        ASSERT_EQ(screens().CurrentScreenId(), "game");
-    }
 };
 
 TEST_F(LevelFlow, PlayNextAfterAnEarlyBackKeyShowsTheNextLevel) {

@@ -201,12 +201,7 @@ TEST_F(ShellScene, WithEveryLevelDoneThePlayButtonIsHiddenAndItsCaptionKept) {
 }
 
 TEST_F(ShellScene, AButtonOfTheLevelCompletePopupShowsTheFinalCoinsAtOnce) {
-    ASSERT_TRUE(Run("tap PacksButton"));
-    Seconds(0.4);
-    ASSERT_TRUE(Run("tap Category_0_0"));
-    Seconds(0.4);
-    ASSERT_TRUE(Run("tap Level_0"));
-    Seconds(0.4);
+    PlayFromTheLevelList();
     ASSERT_TRUE(Run("select cats"));
     ASSERT_TRUE(Run("select sat"));
     Seconds(e2e::kShareStepSeconds);  // the share step opens; closing it completes the level

@@ -12,12 +12,6 @@ namespace {
 
 using Ids = std::vector<std::string>;
 
-bool Has(const Json& list, const std::string& name) {
-    for (const Json& v : list)
-        if (v == name) return true;
-    return false;
-}
-
 TEST_F(ShellScene, TheSignInButtonSignsInAndSaysHowItWent) {
     EXPECT_TRUE(Has(State()["buttons"], "SyncLoginBtn"));
     // Without a game server (this fixture) the games service signs in, the server is not reached.
