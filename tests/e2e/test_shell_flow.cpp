@@ -102,6 +102,30 @@ TEST(ShellFlow, ByTapsAndTheBackKeyFromTheLaunchToALevelAndHomeAgain) {
     EXPECT_EQ(t[1]["levels"], s[6]["levels"]);
 }
 
+TEST(ShellFlow, TheBackKeyDismissesTheShareStepAndTheCardsBackLeavesTheSolvedBoard) {
+    ScopedTempDir data("brenvik-shell-e2e");
+    RunResult r = RunShell(
+        "tap PacksButton\ntick 0.4\ntap Category_0_0\ntick 0.4\ntap Level_0\ntick 0.4\n"
+        "spell cats\nspell sat\ntick 0.3\n"
+        "key back\ntick 0.1\nstate\n"         // 0: the share step dismissed, still on the board
+        "tick 0.9\nstate\n"                    // 1: the level-complete card
+        "tap CloseButton\ntick 0.4\nstate\n"  // 2: its back button: the level list
+        "tap Level_0\ntick 0.4\nhint single\nstate\n",  // 3: the replay starts afresh
+        data);
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors());
+    auto s = r.States();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0]["screen"], "game");
+    EXPECT_EQ(s[0]["share"]["open"], false);
+    EXPECT_EQ(s[0]["level"]["completed"], true);
+    EXPECT_EQ(s[1]["popups"], Json::array({"level_complete"}));
+    EXPECT_EQ(s[2]["screen"], "level");
+    EXPECT_EQ(s[2]["popups"], Json::array());
+    EXPECT_EQ(s[3]["screen"], "game");
+    EXPECT_EQ(s[3]["level"]["found"], Json::array());
+    EXPECT_EQ(s[3]["coins"].get<int>(), s[2]["coins"].get<int>() - s[3]["prices"][0].get<int>());
+}
+
 TEST(ShellFlow, TheBackKeyClosesAPopupFirstAndBadIdsChangeNothing) {
     ScopedTempDir data("brenvik-shell-e2e");
     RunResult r = RunShell(
