@@ -16,6 +16,14 @@ namespace brenvik {
 
 namespace {
 constexpr int kAtlasStart = 256;
+// The first atlas of a face: room for a few dozen glyphs of its size, at most kAtlasStart on a
+// side. A face of a few pixels (the first frame of a zoom) then costs kilobytes, not the quarter
+// megabyte (twice, with the renderer's copy) of a full-size start.
+int AtlasStartSide(int pixelSize) {
+    int side = 32;
+    while (side < pixelSize * 8 && side < kAtlasStart) side *= 2;
+    return side;
+}
 constexpr int kAtlasMax = 4096;
 
 bool EnsureTtf() {
@@ -140,7 +148,8 @@ const Glyph& FontFace::GetGlyph(char32_t ch) {
 
 bool FontFace::Pack(int w, int h, int& x, int& y) {
     if (!atlas_) {
-        atlas_ = std::make_unique<Texture>(NewAtlasSurface(kAtlasStart, kAtlasStart), true);
+        const int side = AtlasStartSide(pixelSize_);
+        atlas_ = std::make_unique<Texture>(NewAtlasSurface(side, side), true);
         shelfX_ = shelfY_ = 1;
         shelfHeight_ = 0;
     }
