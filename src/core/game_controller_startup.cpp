@@ -7,6 +7,7 @@
 #include "core/save_manager.h"
 #include "platform/modal_queue.h"
 #include "platform/app_paths.h"
+#include "platform/bounded_list.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -221,7 +222,7 @@ void GameController::showHelpButton() { SetActive(HelpButton, true); }
 void GameController::hideHelpButton() { SetActive(HelpButton, false); }
 
 void GameController::sendEvent(const std::string& eventName, const std::string& eventValue) {
-    eventOutbox.emplace_back(eventName, eventValue);
+    AppendBounded(eventOutbox, {eventName, eventValue});
     if (eventSender) eventSender->sendEvent(eventName, eventValue);
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/bounded_list.h"
+
 namespace brenvik::ShownMessages {
 namespace {
 std::vector<ShownMessage>& List() {
@@ -10,7 +12,7 @@ std::vector<ShownMessage>& List() {
 }
 }  // namespace
 
-void Record(ShownMessage message) { List().push_back(std::move(message)); }
+void Record(ShownMessage message) { AppendBounded(List(), std::move(message)); }
 std::vector<ShownMessage> Take() { return std::exchange(List(), {}); }
 
 }  // namespace brenvik::ShownMessages

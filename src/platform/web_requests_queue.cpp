@@ -6,6 +6,8 @@
 
 #include <cctype>
 
+#include "platform/bounded_list.h"
+
 namespace brenvik {
 
 namespace {
@@ -129,7 +131,7 @@ void WebRequests::Submit(std::unique_ptr<Request> request) {
         std::lock_guard lock(mutex_);
         if (!request->background) ++inFlight_;
         refused = offline_;
-        if (!refused && !request->background) sentLog_.push_back(request->method + " " + RequestPath(request->url));
+        if (!refused && !request->background) AppendBounded(sentLog_, request->method + " " + RequestPath(request->url));
     }
     if (!refused) {
         StartTransfer(std::move(request));

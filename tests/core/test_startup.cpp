@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core_harness.h"
+#include "platform/bounded_list.h"
 
 namespace brenvik::test {
 namespace {
@@ -148,6 +149,16 @@ TEST(Startup, AppClosedIsSentWhenTheControllerIsDestroyed) {
     game.gc->eventSender = &sender;
     game.scene->Clear();
     EXPECT_EQ(sender.names, std::vector<std::string>{"app closed"});
+}
+
+TEST(Startup, TheEventListNoDriverReadsStaysBoundedAndKeepsTheLatest) {
+    TempDir dir;
+    Game game(dir.path);
+    for (int i = 0; i < 20000; ++i) game.gc->OnApplicationPause(i % 2 == 0);  // "bg" / "fg"
+    game.gc->sendEvent("last", "x");
+    EXPECT_LE(game.gc->eventOutbox.size(), kBoundedListCap);
+    EXPECT_GE(game.gc->eventOutbox.size(), kBoundedListCap / 2);
+    EXPECT_EQ(game.gc->eventOutbox.back(), (std::pair<std::string, std::string>{"last", "x"}));
 }
 
 }  // namespace
