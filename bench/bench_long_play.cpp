@@ -6,11 +6,17 @@
 // for a while and pictures are kept only while shown (and a few besides), so no figure should
 // follow the number of levels played or the largest level seen. The levels are played without
 // drawing, which would only make the run slower.
+//
+// The run is made twice: offline, and online against a brenvik-server started on loopback for
+// it (scripts/run-server, as the tests start one), as players play: the first start's reward
+// popups and message, the banner, the interstitials between levels, and each level's progress
+// sent to the server.
 #include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,6 +27,8 @@
 #include "core/game_controller.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/web_requests.h"
+#include "shell/house_ad_view.h"
 
 namespace brenvik {
 namespace {
@@ -38,10 +46,46 @@ double ResidentMegabytes() {
     return resident * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-int Run() {
+namespace fs = std::filesystem;
+
+// A brenvik-server on a free loopback port in a folder of its own, stopped at the end.
+class LoopbackServer {
+public:
+    LoopbackServer() : dir_(fs::temp_directory_path() / ("brenvik-bench-long-server-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        std::string out = Shell("start");
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+        if (fs::exists(out)) clientJson_ = out;
+        else std::fprintf(stderr, "brenvik-server did not start: %s\n", out.c_str());
+    }
+    ~LoopbackServer() {
+        Shell("stop");
+        fs::remove_all(dir_);
+    }
+    const fs::path& clientJson() const { return clientJson_; }
+
+private:
+    std::string Shell(const std::string& what) const {
+        const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+        const fs::path script = fs::path(BRENVIK_ASSETS).parent_path() / "scripts" / "run-server";
+        const std::string cmd = "BRENVIK_SERVER='" + (build / "brenvik-server").string() + "' '" + script.string() +
+                                "' " + what + " '" + dir_.string() + "' 2>&1";
+        std::string out;
+        if (FILE* pipe = popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+            pclose(pipe);
+        }
+        return out;
+    }
+    fs::path dir_;
+    fs::path clientJson_;
+};
+
+int Run(const char* label, const fs::path& online) {
     int status = 0;
     {
-        HeadlessGame game({.name = "bench-long"});
+        HeadlessGame game({.name = "bench-long", .online = online});
         if (!game.ok()) {
             std::fprintf(stderr, "%s\n", game.error().c_str());
             return 1;
@@ -56,10 +100,37 @@ int Run() {
             out.str("");
             return driver.Execute(line, out);
         };
+        // Taps name when it can be tapped now; false when it cannot.
+        auto tapIfThere = [&](const std::string& name) {
+            return !driver.WhyNotTappable(name) && run("tap " + name);
+        };
+        // Whatever the server's answers opened over the game: reward popups, a message, an
+        // interstitial (closable after its countdown).
+        auto clear = [&] {
+            for (int round = 0; round < 4; ++round) {
+                bool any = false;
+                if (HouseAdView* ads = HouseAdView::Instance(); ads && ads->overlay() != HouseAdView::Overlay::None) {
+                    run("tick 3.2");
+                    any |= tapIfThere("CloseAdButton");
+                }
+                for (const char* name : {"Popup_DailyRewardPopup/Card/OkButton", "Popup_oneTimeRewPopup/Card/OkButton",
+                                         "DismissBtn"})
+                    any |= tapIfThere(name);
+                if (!any) break;
+                run("tick 0.6");
+            }
+        };
         run("tick 0.1");
+        if (!online.empty()) {  // the first start's popups come once the server has answered
+            run("await Popup_DailyRewardPopup/Card/OkButton 30");
+            clear();
+            run("await DismissBtn 10");
+            clear();
+        }
         run("play");  // from the home screen
         run("tick 0.6");
 
+        std::printf("%s\n", label);
         std::printf("%8s %8s %10s %10s %16s %16s %10s %12s\n", "levels", "at level", "RSS MB", "heap MB",
                     "update ms/frame", "drawn ms/frame", "objects", "live comps");
         int played = 0;
@@ -81,6 +152,7 @@ int Run() {
                 run("tick 2");             // the level-complete popup counts up
                 run("tap NextLevelButton");
                 run("tick 0.6");
+                clear();
                 // After the last level the catalogue is replayed from the start.
                 if (GameController::Instance()->CurrentActiveLevel == level) run("start 0 0 0");
                 run("tick 0.1");
@@ -116,4 +188,9 @@ int Run() {
 }  // namespace
 }  // namespace brenvik
 
-int main() { return brenvik::Run(); }
+int main() {
+    if (int status = brenvik::Run("offline", {})) return status;
+    brenvik::LoopbackServer server;
+    if (server.clientJson().empty()) return 1;
+    return brenvik::Run("online, with ads", server.clientJson());
+}

@@ -5,6 +5,7 @@
 
 #include "app/game_scene.h"
 #include "app/launch_scene.h"
+#include "online/web_url.h"
 #include "platform/app_paths.h"
 
 namespace brenvik {
@@ -26,6 +27,11 @@ HeadlessGame::HeadlessGame(Options options) {
     if (options.roots.empty()) options.roots = {BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS};
     AssetPaths::SetRoots(options.roots);
     SetGameSceneSeed(options.seed);
+    if (!options.online.empty() && !StartOnline(options.online)) {
+        error_ = "cannot use the online settings " + options.online.string();
+        return;
+    }
+    online_ = !options.online.empty();
     EngineOptions o;
     o.headless = true;
     o.width = options.width;
@@ -45,6 +51,7 @@ HeadlessGame::~HeadlessGame() {
         if (!engine_->quitting()) engine_->Quit();
         engine_.reset();
     }
+    if (online_) StartOnline({});  // the process sends nothing more
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     std::error_code ec;
     if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);

@@ -1,7 +1,8 @@
 #pragma once
 // The real game scene on a headless engine, for the benchmarks and tests that drive it in
 // their own process: SDL's dummy drivers, a fresh data folder (removed again at the end), the
-// given asset folders, a fixed seed. ok() says whether the scene was loaded; error() why not.
+// given asset folders, a fixed seed, online when told. ok() says whether the scene was loaded;
+// error() why not.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class HeadlessGame {
         int width = 1080;
         int height = 1920;
         unsigned seed = 1;
+        // A client.json: the game plays online against the server it names (the first
+        // start's sign-in, parameters, ads ...). Empty: requests stay as they are set.
+        std::filesystem::path online;
     };
 
     explicit HeadlessGame(Options options);
@@ -37,6 +41,7 @@ class HeadlessGame {
 
   private:
     std::filesystem::path dataDir_;
+    bool online_ = false;
     std::unique_ptr<Engine> engine_;
     std::string error_;
     bool ok_ = false;
