@@ -3,6 +3,7 @@
 #include <microhttpd.h>
 #include <netdb.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -221,7 +222,8 @@ struct HttpServer::Impl {
             x->Take(upload, *uploadSize, self->settings.bodyLimit);
             *uploadSize = 0;
             if (x->tooLarge) {
-                // Refused as it arrives, chunked or not; nothing more of it is kept.
+                // Refused as it arrives, chunked or not; nothing more of it is kept. Mid-body the
+                // library takes no answer: the connection is then closed instead.
                 x->res.status = 413;
                 return self->Answer(connection, *x);
             }
@@ -388,6 +390,13 @@ void HttpServer::FlushLog() { impl_->log.Flush(); }
 
 int HttpServer::Bind(const std::string& host, int port) {
     Impl& m = *impl_;
+    // Idle connections cost a descriptor each, not a thread: take all the descriptors the
+    // system allows this process (the soft limit is often 1,024).
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     const std::string where = host + ":" + std::to_string(port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
