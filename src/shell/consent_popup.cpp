@@ -14,7 +14,7 @@ namespace {
 class ConsentPopup : public Popup {};
 
 Popup& BuildConsentPopup(GameObject& layer, ShellLayers&) {
-    const Vector2 size{900, 1000};
+    const Vector2 size{900, 820};  // the question, then its two answers close under it
     ShellUi::PopupParts parts = ShellUi::MakePopupFrame(layer, "consent", size);
     GameObject& card = *parts.card;
     ShellUi::MakeCardTitle(card, "Your privacy");

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kDailyBackground = "images/aurora.png";
 
 void BuildDailyPuzzleButton(Screen& screen, ShellLayers&) {
-    DailyPuzzleButton::Build(screen.gameObject(), {0, -830}, {720, 150});
+    GameObject* menu = screen.gameObject().Find("Menu");
+    DailyPuzzleButton::Build(menu ? *menu : screen.gameObject(), {0, -830}, {720, 150});
     if (UIController* ui = UIController::Instance()) ui->dpBackgroundSprite = kDailyBackground;
 }
 

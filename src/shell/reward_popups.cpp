@@ -100,9 +100,9 @@ void DailySpecialComplet::OnBackClicked() {
 }
 
 DailySpecialComplet& DailySpecialComplet::Create(GameObject& layer) {
-    ShellUi::PopupParts parts = ShellUi::MakePopupFrame(layer, "dailyAndSpecialComplet", {820, 640});
+    ShellUi::PopupParts parts = ShellUi::MakePopupFrame(layer, "dailyAndSpecialComplet", {820, 520});
     ShellUi::MakeCardTitle(*parts.card, "Puzzle solved!");
-    Text& message = ShellUi::MakeCardLine(*parts.card, "Message", "Well done.", 40, 42, 120);
+    Text& message = ShellUi::MakeCardLine(*parts.card, "Message", "Well done.", 20, 42, 120);
     Button& back = Ui::MakeButton(*parts.card, "OkButton", "OK", {0.5f, 0}, {0, 110}, {380, 130}, ShellUi::kGo, 52);
     auto& popup = parts.root->AddComponent<DailySpecialComplet>();
     popup.messageText = &message;

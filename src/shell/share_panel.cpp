@@ -30,7 +30,7 @@ constexpr Color kDismiss{0.45f, 0.47f, 0.58f, 1};
 constexpr Vector2 kStripSize{1080, 768};  // the captured strip on the reference canvas
 // The step's card, from the strip card's top (its centre 120 above the middle, 730 tall) to a
 // margin under the buttons (140 tall, just under the strip card).
-constexpr float kButtonsY = -320;
+constexpr float kButtonsY = 120 - 384 - 2 - 70;  // their top just below the captured strip
 constexpr float kFrameTop = 120 + 365, kFrameHeight = kFrameTop - kButtonsY + 70 + 50;
 constexpr float kMaxRowWidth = 960;       // widest tile row the card shows unscaled
 
@@ -296,7 +296,7 @@ SharePanel& BuildSharePanel(GameObject& parent) {
 
     GameObject& ui = scene.CreateObject("UIContainer", &root);
     ui.transform().StretchToParent();
-    GameObject& msgBox = Ui::MakeRect(ui, "msgText", {0.5f, 0.5f}, {0, 120 - 150}, {920, 220});
+    GameObject& msgBox = Ui::MakeRect(ui, "msgText", {0.5f, 0.5f}, {0, 120 - 200}, {920, 220});
     Text& msg = msgBox.AddComponent<Text>();
     msg.fontSize = 48;
     msg.color = Ui::kCardTitle;

@@ -51,17 +51,27 @@ void BuildMain(Screen& screen, ShellLayers&) {
     GameObject& value = Ui::MakeRect(points, "Value", {0.5f, 0}, {0, 58}, {480, 90});
     Text& pointsText = Ui::MakeText(value, "Text", "0", 76, Color::White());
 
-    Button& play = Ui::MakeButton(root, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, -60}, {720, 190}, ShellUi::kGo, 76);
+    // The menu's buttons in one column that closes up around a hidden one (no play button once
+    // every level is done); the online part adds the daily puzzle's at its end.
+    GameObject& menu = Ui::MakeRect(root, "Menu", {0.5f, 0.5f}, {0, 35}, {720, 1000});
+    menu.transform().pivot = {0.5f, 1};
+    auto& column = menu.AddComponent<VerticalLayoutGroup>();
+    column.spacing = 30;
+    column.childAlignment = TextAnchor::UpperCenter;
+    column.childControlWidth = column.childControlHeight = false;
+    column.childForceExpandWidth = column.childForceExpandHeight = false;
+
+    Button& play = Ui::MakeButton(menu, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, -60}, {720, 190}, ShellUi::kGo, 76);
     play.onClick.AddListener([] {
         if (UIController* c = UIController::Instance()) c->OnMainScreenPlayClicked();
     });
-    Button& packs = Ui::MakeButton(root, "PacksButton", "ALL LEVELS", {0.5f, 0.5f}, {0, -290}, {720, 150},
+    Button& packs = Ui::MakeButton(menu, "PacksButton", "ALL LEVELS", {0.5f, 0.5f}, {0, -290}, {720, 150},
                                    kMenuButton, 58);
     packs.onClick.AddListener([] { ShowScreen("pack"); });
-    Button& special = Ui::MakeButton(root, "SpecialPacksButton", "SPECIAL PACKS", {0.5f, 0.5f}, {0, -470},
+    Button& special = Ui::MakeButton(menu, "SpecialPacksButton", "SPECIAL PACKS", {0.5f, 0.5f}, {0, -470},
                                      {720, 150}, kSpecialButton, 58);
     special.onClick.AddListener([] { ShowScreen("specialpacks"); });
-    Button& settings = Ui::MakeButton(root, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {0, -650}, {720, 150},
+    Button& settings = Ui::MakeButton(menu, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {0, -650}, {720, 150},
                                       Color{0.20f, 0.55f, 0.62f, 1}, 58);
     settings.onClick.AddListener([] {
         if (PopupManager* pm = PopupManager::Instance()) pm->Show("settings");

@@ -4,6 +4,7 @@
 // settings. Each picture is checked where the driver's layout says its key part is.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <set>
 
@@ -45,13 +46,47 @@ size_t Colours(const Picture& p) {
     return seen.size();
 }
 
-std::vector<std::string> LevelWords() {
-    Json catalogue = Json::parse(std::ifstream(fs::path(BRENVIK_ASSETS) / "catalogue.json"));
-    const std::string file = catalogue["packs"][kPack]["categories"][kCategory]["levelFiles"][kLevel];
-    Json level = Json::parse(std::ifstream(fs::path(BRENVIK_ASSETS) / file));
+std::vector<std::string> LevelWords(int pack = kPack, int category = kCategory, int index = kLevel,
+                                     const fs::path& catalogueRoot = BRENVIK_ASSETS,
+                                     const fs::path& levelRoot = BRENVIK_ASSETS) {
+    Json catalogue = Json::parse(std::ifstream(catalogueRoot / "catalogue.json"));
+    const std::string file = catalogue["packs"][pack]["categories"][category]["levelFiles"][index];
+    Json level = Json::parse(std::ifstream(levelRoot / file));
     std::vector<std::string> words;
     for (const Json& w : level["words"]) words.push_back(w["word"]);
     return words;
+}
+
+// Script lines that spell every word of a level.
+std::string Solve(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) out += "select " + w + "\n";
+    return out;
+}
+
+// The box of a popup's card: where its colour is, sampled every third pixel.
+Box CardBox(const Picture& p, Rgb card) {
+    int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.height; y += 3)
+        for (int x = 0; x < p.width; x += 3)
+            if (Distance(p.At(x, y), card) <= 12) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? Box{} : Box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The tallest run of the card's rows that hold nothing but its colour across its inner width
+// (the rounded corners left out): an empty band a card should not have.
+int TallestEmptyBand(const Picture& p, Box card, Rgb colour) {
+    int tallest = 0, run = 0;
+    for (int y = card.y; y < card.y + card.h; ++y) {
+        bool empty = true;
+        for (int x = card.x + card.w / 16; x < card.x + card.w - card.w / 16 && empty; x += 3)
+            empty = Distance(p.At(x, y), colour) <= 12;
+        run = empty ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+    }
+    return tallest;
 }
 
 class LookShots : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -140,6 +175,80 @@ TEST_P(LookShots, TheLevelItsHintsVerdictsCelebrationAndSettingsAreDrawnWhereThe
     // Settings: its card in the middle of the screen.
     EXPECT_EQ(s[5]["popups"], Json::array({"settings"}));
     EXPECT_GT(Share(pictures.at("settings"), {width / 2 - 40, height / 2 - 40, 80, 80}, card, 20), 0.5);
+}
+
+// Every screen and popup at each size, kept for a person to look at, and on every card no band
+// of nothing much taller than the space between its lines; home after the last level keeps no
+// gap where the play button was.
+TEST_P(LookShots, EveryScreenAndPopupIsDrawnAndCardsHaveNoEmptyBands) {
+    const auto [width, height] = GetParam();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const fs::path dir = fs::path(BRENVIK_EXE).parent_path() / "test-artefacts" / "look" / size;
+    fs::create_directories(dir);
+    auto file = [&](const std::string& name) { return dir / (name + ".png"); };
+    auto shot = [&](const std::string& name) { return "screenshot " + file(name).string() + "\nstate\n"; };
+    const std::string first = Solve(LevelWords(0, 0, 0));
+
+    std::string script = "tick 1.05\n" + shot("main") + "tap PacksButton\ntick 0.6\n" + shot("pack") +
+                         "tap Category_0_0\ntick 0.6\n" + shot("level") + "key back\ntick 0.5\nkey back\ntick 0.5\n" +
+                         "tap SpecialPacksButton\ntick 0.6\n" + shot("specialpacks") + "key back\ntick 0.5\n";
+    const std::vector<std::pair<std::string, std::string>> popups = {
+        {"settings", ""},         {"not_enough_coins", ""},       {"DailyRewardPopup", " 20 100 120"},
+        {"oneTimeRewPopup", " 50 120 170"}, {"reward_ad_granted", " 10 170 180"}, {"dailyAndSpecialComplet", ""},
+        {"consent", ""}};
+    for (const auto& [id, args] : popups)
+        script += "popup " + id + args + "\ntick 0.5\n" + shot(id) + "key back\ntick 0.5\n";
+    // A first play of level 1 (no extra words), then a replay of it.
+    script += "start 0 0 0\ntick 0.6\n" + shot("game") + first + "tick 2.5\n" + shot("share_step") +
+              "tap DismissBtn\ntick 2.5\n" + shot("level_complete") + "tap CloseButton\ntick 1\n" +
+              "start 0 0 0\ntick 0.6\n" + first + "tick 2.5\ntap DismissBtn\ntick 2.5\n" +
+              shot("level_complete_replay") + "tap CloseButton\ntick 1\n";
+
+    ScopedTempDir data("brenvik-look-all");
+    fs::create_directories(data / "data");
+    std::ofstream(data / "data" / "settings.json") << R"({"tutorialSeen": "1"})";
+    const std::vector<std::string> args = {"--data-dir", data.string(), "--assets", BRENVIK_ASSETS, "--assets",
+                                           (fs::path(BRENVIK_EXE).parent_path() / "assets").string(), "--size", size,
+                                           "--seed", "3", "--frame-budget", "4000"};
+    RunResult r = RunScript(script, args);
+    ASSERT_EQ(r.exitStatus, 0) << ::testing::PrintToString(r.Errors()) << r.errors;
+    const auto states = r.States();
+
+    const Rgb card{250, 247, 240};
+    std::vector<std::string> cards = {"share_step", "level_complete", "level_complete_replay"};
+    for (const auto& [id, args] : popups) cards.push_back(id);
+    for (const std::string& name : cards) {
+        std::optional<Picture> p = Picture::Load(file(name));
+        ASSERT_TRUE(p) << name;
+        const Box box = CardBox(*p, card);
+        ASSERT_GT(box.h, height / 5) << name << ": no card found";
+        const int band = TallestEmptyBand(*p, box, card);
+        // A margin or the space between two lines, not a row left empty: under a sixth of the
+        // card's width (about 130 px on an 820 px card).
+        EXPECT_LT(band, box.w * 16 / 100) << name << ": an empty band of " << band << " px on a card " << box.w
+                                          << " px wide";
+    }
+
+    // Home after the last level, on the small catalogue: the menu closes up over the play
+    // button's place.
+    const fs::path fixtures(BRENVIK_FIXTURES);
+    std::string done = "tick 1.05\n";
+    const std::vector<std::array<int, 3>> levels = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    for (auto [p, c, l] : levels)
+        done += "start " + std::to_string(p) + " " + std::to_string(c) + " " + std::to_string(l) + "\ntick 0.6\n" +
+                Solve(LevelWords(p, c, l, fixtures / "shell_small", fixtures / "core_small")) +
+                "tick 2.5\ntap DismissBtn\ntick 2.5\ntap CloseButton\ntick 1\n";
+    done += shot("main_all_done");  // the last level's card closes to home
+    ScopedTempDir doneData("brenvik-look-done");
+    RunResult d = RunScript(done, {"--data-dir", doneData.string(), "--assets", (fixtures / "shell_small").string(),
+                                   "--assets", (fixtures / "core_small").string(), "--size", size, "--frame-budget", "4000"});
+    ASSERT_EQ(d.exitStatus, 0) << ::testing::PrintToString(d.Errors()) << d.errors;
+    const Json home = d.States().back();
+    ASSERT_EQ(home["screen"], "main");
+    EXPECT_EQ(home["playCaption"], nullptr) << "every level is done";
+    ASSERT_TRUE(states.front()["layout"]["buttons"].contains("PlayButton"));
+    const Json play = states.front()["layout"]["buttons"]["PlayButton"], packs = home["layout"]["buttons"]["PacksButton"];
+    EXPECT_NEAR(packs[1].get<int>(), play[1].get<int>(), 2) << "ALL LEVELS takes the play button's place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LookShots,
