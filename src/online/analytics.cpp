@@ -25,8 +25,10 @@ std::string Analytics::EventBody(const std::string& geo, const std::string& user
 
 void Analytics::sendEvent(const std::string& eventName, const std::string& eventValue) {
     if (!WebUrl::Configured() || WebRequests::Instance().offline()) return;  // nothing to send to
-    if (auto stored = PublicAddress::Stored()) {
-        getCountryByIP(*stored, eventName, eventValue);
+    // The address only serves to find the country (see GameParameters::getIP).
+    auto stored = PublicAddress::Stored();
+    if (stored || SettingsStore::Shared().HasKey("country")) {
+        getCountryByIP(stored.value_or(""), eventName, eventValue);
         return;
     }
     WebRequests::Instance().Get(WebUrl::publicIpUrl, {},

@@ -89,8 +89,11 @@ void GameParameters::StartConnectivityCheck() {
 }
 
 void GameParameters::getIP() {
-    if (auto stored = PublicAddress::Stored()) {
-        getCountryFromIp(*stored);
+    // The address only serves to find the country: with the country known there is nothing to
+    // look up.
+    auto stored = PublicAddress::Stored();
+    if (stored || SettingsStore::Shared().HasKey("country")) {
+        getCountryFromIp(stored.value_or(""));
         return;
     }
     WebRequests::Instance().Get(WebUrl::publicIpUrl, {}, Guard([this](bool ok, const std::string& text) {

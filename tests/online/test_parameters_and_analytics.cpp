@@ -280,6 +280,30 @@ TEST(GameParameters, ABadEchoOrGeolocationIsLookedUpAgainAtTheNextStart) {
     }
 }
 
+// A country kept from before is all the chain needs: a page an earlier version stored as the
+// address is dropped, and neither the echo nor the geolocation is asked again at every start.
+TEST(GameParameters, AKnownCountryNeedsNoAddress) {
+    Recorder rec;
+    test::OnlineGame g;
+    ServeOutside(g.server);
+    g.server.server.Get("/api/getGameParameters", [&rec](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(rec.mutex);
+        rec.paramHeaders.push_back(req.headers);
+        res.set_content(kAnswer, "application/json");
+    });
+    g.StartOnline();
+    g.Settings().SetString("publicIp", "<html>portal</html>");
+    g.Settings().SetString("country", "FR");
+    g.params->StartConnectivityCheck();
+    g.game->gc->sendEvent("level opened", "R1");
+    g.Drain();
+    auto sent = g.Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "GET /ip"), 0);
+    EXPECT_FALSE(g.Settings().HasKey("publicIp"));
+    ASSERT_EQ(rec.paramHeaders.size(), 1u);
+    EXPECT_EQ(rec.paramHeaders[0].find("geo")->second, "FR");
+}
+
 TEST(GameParameters, TheDailyRewardWaitsTwentyFourHours) {
     test::OnlineGame g;
     g.Build();
