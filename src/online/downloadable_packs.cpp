@@ -145,7 +145,7 @@ void SpecialPacks::getFilesForSpecialPacks(const std::string& folder) {
     } catch (const CryptoError& e) {
         Log::Warning(std::string("special pack credential not built: ") + e.what());
         failedDownloads.insert(folder);
-        ++downloadsEnded;
+        ++packChanges;
         return;
     }
     auto progress = std::make_shared<TransferProgress>();
@@ -154,7 +154,7 @@ void SpecialPacks::getFilesForSpecialPacks(const std::string& folder) {
     WebRequests::Instance().Get(
         WebUrl::getFiledata, {{"cred", cred}}, Guard([this, folder](bool ok, const std::string& body) {
             downloads.erase(folder);
-            ++downloadsEnded;
+            ++packChanges;
             bool kept = false;
             if (!ok) {
                 Log::Warning("special pack '" + folder + "' did not download");
@@ -193,6 +193,7 @@ bool SpecialPacks::specialPacks_fileProcess(const std::string& packsName) {
         Log::Warning("special pack folder " + dir.string() + " removed: " + problem);
         std::error_code ec;
         fs::remove_all(dir, ec);
+        ++packChanges;
         return false;
     }
     auto pictures = FilesWithExtension(dir, ".png");

@@ -96,7 +96,9 @@ public:
     std::map<std::string, std::shared_ptr<TransferProgress>> downloads;
     // Folders whose last download failed or was refused; the next tap tries again.
     std::set<std::string> failedDownloads;
-    int downloadsEnded = 0;  // archive requests that have ended, however they ended
+    // Counts what changes a pack's entry: archive requests that ended (however they ended) and
+    // pack folders removed because they would not open.
+    int packChanges = 0;
     bool IsDownloading(const std::string& folder) const { return downloads.count(folder) > 0; }
 
 private:

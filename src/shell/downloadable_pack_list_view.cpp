@@ -85,7 +85,7 @@ void SpecialPackListView::Rebuild() {
         GameObject::Destroy(old);
     }
     entries_.clear();
-    downloadsSeen_ = sp->downloadsEnded;
+    changesSeen_ = sp->packChanges;
     sp->recallStartForRefres();
     for (size_t i = 0; i < sp->entries.size(); ++i) AddEntry(static_cast<int>(i), sp->entries[i]);
     list->SetHasPacks(!sp->entries.empty());
@@ -158,10 +158,10 @@ void SpecialPackListView::ShowProgress(Entry& entry, const SpecialPacks::PackPro
 void SpecialPackListView::Update() {
     SpecialPacks* sp = SpecialPacks::Instance();
     if (!sp) return;
-    // An archive came (and was unpacked) or failed, perhaps within one frame: show what the
-    // device holds now.
-    if (sp->downloadsEnded != downloadsSeen_) {
-        downloadsSeen_ = sp->downloadsEnded;
+    // An archive came (and was unpacked) or failed, perhaps within one frame, or a pack that
+    // would not open was removed: show what the device holds now.
+    if (sp->packChanges != changesSeen_) {
+        changesSeen_ = sp->packChanges;
         for (Entry& entry : entries_) ShowProgress(entry, sp->Progress(entry.folder));
     }
     for (Entry& entry : entries_) {

@@ -48,7 +48,7 @@ class SpecialPackListView : public SingletonComponent<SpecialPackListView> {
         GameObject* doneIcon = nullptr;
         GameObject* downloadIcon = nullptr;
     };
-    int downloadsSeen_ = 0;
+    int changesSeen_ = 0;
     void AddEntry(int index, const SpecialPacks::ListEntry& entry);
     void ShowProgress(Entry& entry, const SpecialPacks::PackProgress& progress);
     std::vector<Entry> entries_;

@@ -85,7 +85,7 @@ TEST_F(SpecialPackList, EntriesShowTheDownloadAsItGoesAndTheLevelsOnceUnpacked) 
     // Unpacked: the entry tells its levels, and a tap opens them.
     Unpack();
     packs().downloads.erase("sealife");
-    ++packs().downloadsEnded;
+    ++packs().packChanges;
     Seconds(1.0 / 60);
     EXPECT_EQ(Statuses()[0], "3 levels");
     EXPECT_FALSE(bar->activeSelf());
@@ -115,6 +115,13 @@ TEST_F(SpecialPackList, AnArchiveThatArrivesAfterThePlayerLeftIsKeptButNotOpened
     screens().Show("specialpacks");
     Seconds(0.5);
     EXPECT_EQ(Statuses()[0], "3 levels");
+
+    // A folder that no longer opens is removed by the tap, and its entry offers the download.
+    fs::remove(SpecialPacks::SpecialPacksDirectoryPath() / "sealife" / "sea.png");
+    ASSERT_TRUE(Run("tap SpecialPack_0"));
+    Seconds(0.1);
+    EXPECT_EQ(screens().CurrentScreenId(), "specialpacks");
+    EXPECT_EQ(Statuses()[0], "Tap to download");
 }
 
 }  // namespace
