@@ -89,15 +89,23 @@ int TallestEmptyBand(const Picture& p, Box card, Rgb colour) {
     return tallest;
 }
 
-class LookShots : public ::testing::TestWithParam<std::pair<int, int>> {};
+// At one size: where its pictures go, and the script lines that take one and print the state.
+class LookShots : public ::testing::TestWithParam<std::pair<int, int>> {
+  protected:
+    std::string size() const { return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second); }
+    fs::path file(const std::string& name) const {
+        const fs::path dir = fs::path(BRENVIK_EXE).parent_path() / "test-artefacts" / "look" / size();
+        fs::create_directories(dir);
+        return dir / (name + ".png");
+    }
+    std::string shot(const std::string& name) const { return "screenshot " + file(name).string() + "\nstate\n"; }
+};
 
 TEST_P(LookShots, TheLevelItsHintsVerdictsCelebrationAndSettingsAreDrawnWhereTheLayoutSays) {
     const auto [width, height] = GetParam();
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const fs::path dir = fs::path(BRENVIK_EXE).parent_path() / "test-artefacts" / "look" / size;
-    fs::create_directories(dir);
-    auto file = [&](const std::string& name) { return dir / (name + ".png"); };
-    auto shot = [&](const std::string& name) { return "screenshot " + file(name).string() + "\nstate\n"; };
+    const std::string size = this->size();
+    auto file = [this](const std::string& name) { return this->file(name); };
+    auto shot = [this](const std::string& name) { return this->shot(name); };
 
     const std::vector<std::string> words = LevelWords();
     ASSERT_FALSE(words.empty());
@@ -182,11 +190,9 @@ TEST_P(LookShots, TheLevelItsHintsVerdictsCelebrationAndSettingsAreDrawnWhereThe
 // gap where the play button was.
 TEST_P(LookShots, EveryScreenAndPopupIsDrawnAndCardsHaveNoEmptyBands) {
     const auto [width, height] = GetParam();
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const fs::path dir = fs::path(BRENVIK_EXE).parent_path() / "test-artefacts" / "look" / size;
-    fs::create_directories(dir);
-    auto file = [&](const std::string& name) { return dir / (name + ".png"); };
-    auto shot = [&](const std::string& name) { return "screenshot " + file(name).string() + "\nstate\n"; };
+    const std::string size = this->size();
+    auto file = [this](const std::string& name) { return this->file(name); };
+    auto shot = [this](const std::string& name) { return this->shot(name); };
     const std::string first = Solve(LevelWords(0, 0, 0));
 
     std::string script = "tick 1.05\n" + shot("main") + "tap PacksButton\ntick 0.6\n" + shot("pack") +
