@@ -24,6 +24,9 @@ inline constexpr Color kCardText{0.22f, 0.23f, 0.30f, 1};
 inline constexpr Color kGold{1.0f, 0.831f, 0.365f, 1};
 // The green of the way forward (play, next, collect), dark enough for white captions.
 inline constexpr Color kGo{0.17f, 0.54f, 0.33f, 1};
+// Dark glass under text that stands on a background picture, which may be as light as white:
+// over white it still gives white text 4.5:1 and the gold 3:1.
+inline constexpr Color kBacking{0.05f, 0.06f, 0.14f, 0.78f};
 // Text on a colour that white is not readable on (light pack colours).
 inline constexpr Color kInkOnColour{0.07f, 0.08f, 0.15f, 1};
 

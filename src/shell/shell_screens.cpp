@@ -26,7 +26,7 @@ namespace {
 
 constexpr Color kMenuButton{0.36f, 0.42f, 0.78f, 1};
 constexpr Color kSpecialButton{0.62f, 0.36f, 0.78f, 1};
-constexpr Color kPointsPanel{0.05f, 0.07f, 0.16f, 0.55f};
+constexpr Color kPointsPanel = Ui::kBacking;
 
 constexpr float kTopBar = 150;
 
@@ -38,6 +38,9 @@ void BuildMain(Screen& screen, ShellLayers&) {
     GameObject& root = screen.gameObject();
     UIController* ui = UIController::Instance();
 
+    // The name and the tagline on one dark glass: the background picture behind may be light.
+    GameObject& hero = Ui::MakeRect(root, "Hero", {0.5f, 1}, {0, -470}, {820, 340});
+    Ui::MakePanel(hero, Ui::kBacking, 60).raycastTarget = false;
     GameObject& title = Ui::MakeRect(root, "Title", {0.5f, 1}, {0, -420}, {980, 260});
     Ui::MakeText(title, "Text", "Brenvik", 190, Ui::kGold);
     GameObject& tagline = Ui::MakeRect(root, "Tagline", {0.5f, 1}, {0, -590}, {960, 90});
@@ -106,6 +109,7 @@ void BuildLevel(Screen& screen, ShellLayers&) {
     grid.constraintCount = 3;
 
     GameObject& empty = Ui::MakeRect(root, "NoLevels", {0.5f, 0.5f}, {0, 200}, {900, 200});
+    Ui::MakePanel(empty, Ui::kBacking, 50).raycastTarget = false;
     Ui::MakeText(empty, "Text", CategoryItemUI::kNoLevelsText, 50, Color::White(), TextAnchor::MiddleCenter, false);
     empty.SetActive(false);
 
@@ -120,6 +124,7 @@ void BuildSpecialPacks(Screen& screen, ShellLayers&) {
     ShellUi::MakeHeading(screen.gameObject(), "Special packs");
     GameObject& list = ShellUi::MakeScrollList(screen.gameObject(), "SpecialPackList", kTopBar + 160, 40, 30);
     GameObject& empty = Ui::MakeRect(screen.gameObject(), "NoSpecialPacks", {0.5f, 0.5f}, {0, 100}, {900, 200});
+    Ui::MakePanel(empty, Ui::kBacking, 50).raycastTarget = false;
     Ui::MakeText(empty, "Text", SpecialPacksList::kNoPacksText, 52, Color::White(), TextAnchor::MiddleCenter, false);
     auto& packs = screen.gameObject().AddComponent<SpecialPacksList>();
     packs.listContainer = &list;

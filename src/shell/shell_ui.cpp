@@ -103,6 +103,7 @@ GameObject& MakeScrollList(GameObject& parent, const std::string& name, float to
 
 Text& MakeHeading(GameObject& parent, const std::string& text) {
     GameObject& box = Ui::MakeRect(parent, "Heading", {0.5f, 1}, {0, -230}, {960, 120});
+    Ui::MakePanel(box, Ui::kBacking, 60).raycastTarget = false;  // the picture behind may be light
     Text& t = Ui::MakeText(box, "Text", text, 72, Ui::kGold);
     t.resizeTextForBestFit = true;
     t.resizeTextMinSize = 36;

@@ -37,6 +37,8 @@ struct Pair {
 
 TEST(Palette, EveryFixedTextPairIsReadable) {
     const Color lockedPanel = Contrast::Over(ShellUi::kLockedShade, ShellUi::kLockedItem);
+    // Text on the background picture stands on dark glass; the picture may be white.
+    const Color glass = Contrast::Over(Ui::kBacking, Color::White());
     const Pair pairs[] = {
         {"card title", Ui::kCardTitle, Ui::kCard, 56},
         {"card text", Ui::kCardText, Ui::kCard, 22},
@@ -45,6 +47,8 @@ TEST(Palette, EveryFixedTextPairIsReadable) {
         {"locked item name", ShellUi::kInk, lockedPanel, 26},
         {"locked item levels", ShellUi::kInk, lockedPanel, 24},
         {"caption on the go green", Color::White(), Ui::kGo, 30},
+        {"heading on glass over a light picture", Ui::kGold, glass, 36},
+        {"message on glass over a light picture", Color::White(), glass, 18},
         {"caption on the accent", Color::White(), ShellUi::kAccent, 30},
         {"daily puzzle, available", Color::White(), DailyPuzzleButton::kAvailable, 44},
         {"daily puzzle, none today", Color::White(), DailyPuzzleButton::kNone, 44},
