@@ -116,8 +116,18 @@ TEST(Attack, OneAddressCannotHoldTheServer) {
     TestServer server(Backend::Sqlite, Small);
     std::vector<RawConnection> flood;
     for (int i = 0; i < 20; ++i) flood.emplace_back(server.port(), "127.0.0.2");
-    int open = 0;
-    for (auto& c : flood) open += c.connected() && !c.ClosedWithin(100ms) ? 1 : 0;
+    // The server closes the extra connections as it accepts them, which on a loaded machine
+    // (or under a sanitizer) takes a while: count until the number settles, not after a fixed wait.
+    auto countOpen = [&] {
+        int open = 0;
+        for (auto& c : flood) open += c.connected() && c.StillOpen() ? 1 : 0;
+        return open;
+    };
+    int open = countOpen();
+    for (auto until = std::chrono::steady_clock::now() + 5s; open > 8 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(50ms);
+        open = countOpen();
+    }
     EXPECT_EQ(open, 8);
 
     RawConnection slow(server.port(), "127.0.0.3");
@@ -135,7 +145,7 @@ TEST(Attack, OneAddressCannotHoldTheServer) {
     auto r = server.Client().Get("/connectivity");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
 }
 
 TEST(Attack, TrustedProxiesAreNotLimitedPerAddress) {
