@@ -70,6 +70,15 @@ std::optional<std::string> ReadPlainFile(const fs::path& file) {
     return bytes;
 }
 
+// A tag that changes whenever the file does (its size and time) and differs for each
+// encoding; "" when it is no plain file (a symbolic link is not followed).
+std::string TagOf(const fs::path& file, std::string_view encoding) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return "W/\"" + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + (encoding.empty() ? "" : "-") + std::string(encoding) + "\"";
+}
+
 // True when the client's Accept-Encoding names the encoding without refusing it (q=0).
 bool Accepts(const HttpRequest& req, std::string_view encoding) {
     const std::string header = req.Header("Accept-Encoding");
@@ -89,24 +98,35 @@ bool Accepts(const HttpRequest& req, std::string_view encoding) {
     return false;
 }
 
+// Sends file as it is packed (encoding, "" for not at all), or 304 when the browser holds it
+// (its If-None-Match names the tag). False when there is no such plain file.
+bool Send(const fs::path& file, std::string_view encoding, const char* type, const HttpRequest& req,
+          HttpResponse& res) {
+    const std::string tag = TagOf(file, encoding);
+    if (tag.empty()) return false;
+    const bool held = req.Header("If-None-Match").find(tag) != std::string::npos;
+    std::optional<std::string> bytes;
+    if (!held && !(bytes = ReadPlainFile(file))) return false;
+    if (!encoding.empty()) res.SetHeader("Content-Encoding", std::string(encoding));
+    res.SetHeader("ETag", tag);
+    if (held)
+        res.status = 304;
+    else
+        res.SetContent(std::move(*bytes), type);
+    return true;
+}
+
 void Serve(const fs::path& dir, const std::string& name, const HttpRequest& req, HttpResponse& res) {
     const char* type = TypeOf(name);
-    // A new build must reach a reload at once; the browser still revalidates cheaply.
+    // A new build must reach a reload at once, so the browser revalidates every time; a file
+    // it already holds answers 304 without its bytes (the offline copy the page makes after
+    // its first start costs no second download).
     res.SetHeader("Cache-Control", "no-cache");
+    res.SetHeader("Vary", "Accept-Encoding");
     if (type) {
-        for (const Packed& p : kPacked) {
-            if (!Accepts(req, p.encoding)) continue;
-            if (auto bytes = ReadPlainFile(dir / (name + p.suffix))) {
-                res.SetHeader("Content-Encoding", std::string(p.encoding));
-                res.SetHeader("Vary", "Accept-Encoding");
-                res.SetContent(std::move(*bytes), type);
-                return;
-            }
-        }
-        if (auto bytes = ReadPlainFile(dir / name)) {
-            res.SetContent(std::move(*bytes), type);
-            return;
-        }
+        for (const Packed& p : kPacked)
+            if (Accepts(req, p.encoding) && Send(dir / (name + p.suffix), p.encoding, type, req, res)) return;
+        if (Send(dir / name, "", type, req, res)) return;
     }
     res.status = 404;
     res.SetContent("no such file\n", "text/plain");

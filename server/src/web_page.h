@@ -5,6 +5,7 @@
 // (no folders) whose extension is in the served list (web_page.cpp), a regular file and not a
 // symbolic link. Whatever else the build folder holds is not found. A packed copy beside a
 // file (NAME.br, NAME.gz) is sent instead, encoded, to browsers that accept its encoding.
+// Every file has a tag (ETag) and answers 304 to a browser that already holds it.
 // /play/online.json holds the online settings of the page (client_settings.h).
 #include "http_types.h"
 #include "settings.h"

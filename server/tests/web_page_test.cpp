@@ -1,8 +1,10 @@
 // The browser build at /play/: the page, its files by plain name, packed copies for browsers
-// that take gzip, the page's online settings, and nothing outside the folder.
+// that take Brotli or gzip, tags for what a browser holds, the page's online settings, and
+// nothing outside the folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "test_server.h"
@@ -110,6 +112,70 @@ TEST(WebPage, ServesOnlyListedKindsOfPlainFiles) {
         if (c.body) EXPECT_EQ(r->body, c.body) << c.path << " " << c.acceptEncoding;
         EXPECT_EQ(r->body.find("not for the web"), std::string::npos) << c.path;
     }
+}
+
+// Brotli before gzip, none for an encoding the browser refuses; every answer has a tag of its
+// file and encoding, and a browser that holds it gets 304 without the bytes until the file
+// changes (the page's offline copy is made from what the first start downloaded).
+TEST(WebPage, PackedCopiesByPreferenceAndTagsForWhatTheBrowserHolds) {
+    TempDir outside;
+    const std::filesystem::path web = outside.path / "build-web";
+    std::filesystem::create_directories(web);
+    Write(web / "brenvik.html", "page");
+    Write(web / "brenvik.wasm", "plain wasm");
+    Write(web / "brenvik.wasm.br", "brotli wasm");
+    Write(web / "brenvik.wasm.gz", "gzip wasm");
+    Write(web / "brenvik.webmanifest", R"({"name": "Brenvik"})");
+    TestServer server(Backend::Sqlite, [&](ServerSettings& s) { s.webDir = web; });
+    auto client = server.Client();
+    client.set_decompress(false);
+
+    struct Case {
+        const char* accept;
+        const char* encoding;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"gzip, deflate, br", "br", "brotli wasm"},
+        {"br;q=1.0, gzip;q=0.8", "br", "brotli wasm"},
+        {"gzip, deflate", "gzip", "gzip wasm"},
+        {"br;q=0, gzip", "gzip", "gzip wasm"},
+        {"brotli, xgzip", "", "plain wasm"},
+        {"identity", "", "plain wasm"},
+    };
+    std::set<std::string> tags;
+    for (const Case& c : cases) {
+        auto r = client.Get("/play/brenvik.wasm", {{"Accept-Encoding", c.accept}});
+        ASSERT_TRUE(r) << c.accept;
+        EXPECT_EQ(r->get_header_value("Content-Type"), "application/wasm") << c.accept;
+        EXPECT_EQ(r->get_header_value("Content-Encoding"), c.encoding) << c.accept;
+        EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding") << c.accept;
+        EXPECT_EQ(r->body, c.body) << c.accept;
+        const std::string tag = r->get_header_value("ETag");
+        ASSERT_FALSE(tag.empty()) << c.accept;
+        tags.insert(tag);
+        auto again = client.Get("/play/brenvik.wasm", {{"Accept-Encoding", c.accept}, {"If-None-Match", tag}});
+        ASSERT_TRUE(again) << c.accept;
+        EXPECT_EQ(again->status, 304) << c.accept;
+        EXPECT_EQ(again->body, "") << c.accept;
+    }
+    EXPECT_EQ(tags.size(), 3u);  // one for each of the three files
+
+    // A new build's file has another tag: the old one gets the new bytes.
+    auto before = client.Get("/play/brenvik.wasm", {{"Accept-Encoding", "br"}});
+    ASSERT_TRUE(before);
+    Write(web / "brenvik.wasm.br", "brotli wasm of a new build");
+    auto changed = client.Get("/play/brenvik.wasm",
+                              {{"Accept-Encoding", "br"}, {"If-None-Match", before->get_header_value("ETag")}});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_EQ(changed->body, "brotli wasm of a new build");
+
+    auto manifest = client.Get("/play/brenvik.webmanifest");
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->status, 200);
+    EXPECT_EQ(manifest->get_header_value("Content-Type"), "application/manifest+json");
+    EXPECT_EQ(manifest->body, R"({"name": "Brenvik"})");
 }
 
 TEST(WebPage, AFolderInsideTheDataFolderOrHoldingItIsRefused) {
