@@ -52,9 +52,9 @@ SDL_Color PixelAt(SDL_Surface* s, int x, int y) {
     return c;
 }
 
-int RunTool(const fs::path& in, const fs::path& out) {
+int RunTool(const fs::path& in, const fs::path& out, const std::string& more = "") {
     const std::string cmd = std::string(BRENVIK_WEB_PICTURES) + " --in " + in.string() + " --out " +
-                            out.string() + " 2>/dev/null";
+                            out.string() + " " + more + " 2>/dev/null";
     return std::system(cmd.c_str());
 }
 
@@ -100,6 +100,11 @@ TEST(WebPictures, ScalesToThePageAveragingTheDitherKeepsTransparencyAndSkipsWhat
     ASSERT_EQ(RunTool(in, out), 0);
     EXPECT_EQ(fs::last_write_time(out / "background.png"), stamp);
     EXPECT_FALSE(fs::exists(out / "small.png"));
+
+    // Another quality makes every copy again, though each is newer than its picture.
+    const auto size = fs::file_size(out / "background.png");
+    ASSERT_EQ(RunTool(in, out, "--quality 20"), 0);
+    EXPECT_LT(fs::file_size(out / "background.png"), size);
 
     // A folder without pictures is an error, not an empty package.
     fs::create_directories(dir.path / "empty");

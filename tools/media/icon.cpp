@@ -1,10 +1,13 @@
-// brenvik_icon: paints the game's icon, used for the window and the desktop's menu.
+// brenvik_icon: paints the game's icon, used for the window, the desktop's menu and a phone's
+// home screen.
 //
-//   brenvik_icon --out FILE [--size N]
+//   brenvik_icon --out FILE [--size N] [--maskable]
 //
 // A rounded tile in the game's violet with a white letter wheel on it: five letter dots on the
 // wheel's circle, three of them joined by a gold line as a word being spelled. PNG with
 // alpha, N x N (256 by default), drawn with 4 x 4 samples per pixel for smooth edges.
+// --maskable fills the whole square (no corners, no margin) for a phone that cuts its own shape
+// out of it: the wheel stays inside the middle circle of 80% that every such shape keeps.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -29,14 +32,14 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 }
 
 // The icon at a point of the unit square (0..1, y down).
-Rgba Sample(double x, double y) {
+Rgba Sample(double x, double y, bool maskable) {
     const Rgba top{0.36, 0.30, 0.66, 1}, bottom{0.20, 0.16, 0.42, 1};
     Rgba c{0, 0, 0, 0};
     // Rounded tile.
-    const double r = 0.2, inset = 0.03;
+    const double r = maskable ? 0 : 0.2, inset = maskable ? 0 : 0.03;
     double qx = std::max({inset + r - x, x - (1 - inset - r), 0.0});
     double qy = std::max({inset + r - y, y - (1 - inset - r), 0.0});
-    if (std::hypot(qx, qy) > r) return c;
+    if (std::hypot(qx, qy) > r || (maskable && (x < 0 || x > 1 || y < 0 || y > 1))) return c;
     c = {top.r + (bottom.r - top.r) * y, top.g + (bottom.g - top.g) * y, top.b + (bottom.b - top.b) * y, 1};
     // The wheel.
     const double cx = 0.5, cy = 0.52, wheel = 0.33, ring = 0.22;
@@ -69,13 +72,16 @@ Rgba Sample(double x, double y) {
 int main(int argc, char** argv) {
     std::string out;
     int n = 256;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool maskable = false, bad = false;
+    for (int i = 1; i < argc && !bad; ++i) {
         std::string a = argv[i];
-        if (a == "--out") out = argv[i + 1];
-        else if (a == "--size") n = std::atoi(argv[i + 1]);
+        if (a == "--maskable") maskable = true;
+        else if (a == "--out" && i + 1 < argc) out = argv[++i];
+        else if (a == "--size" && i + 1 < argc) n = std::atoi(argv[++i]);
+        else bad = true;
     }
-    if (out.empty() || n < 16 || n > 2048) {
-        std::fprintf(stderr, "usage: brenvik_icon --out FILE [--size N]\n");
+    if (bad || out.empty() || n < 16 || n > 2048) {
+        std::fprintf(stderr, "usage: brenvik_icon --out FILE [--size N] [--maskable]\n");
         return 2;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
@@ -86,7 +92,7 @@ int main(int argc, char** argv) {
             double r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < k; ++sy)
                 for (int sx = 0; sx < k; ++sx) {
-                    Rgba c = Sample((px + (sx + 0.5) / k) / n, (py + (sy + 0.5) / k) / n);
+                    Rgba c = Sample((px + (sx + 0.5) / k) / n, (py + (sy + 0.5) / k) / n, maskable);
                     r += c.r * c.a;
                     g += c.g * c.a;
                     b += c.b * c.a;

@@ -6,10 +6,12 @@
 // which deflate barely packs; a phone's browser shows them on a canvas of about 400 CSS pixels.
 // Each picture wider than N (default 720: a phone's width at twice its CSS density) is scaled
 // down to N, keeping its shape, with a filter that averages the dither away. Opaque pictures
-// are then written as JPEG of quality Q (default 80), which keeps smooth gradients small;
+// are then written as JPEG of quality Q (default 75, which keeps the page's whole download
+// within 7 MB), which keeps smooth gradients small;
 // pictures with transparent parts stay PNG. Every copy keeps its file's name: the game asks for
 // "images/NAME.png" in both builds, and its picture loader tells the formats apart by their
-// content, not their names. A copy newer than its source is left as it is.
+// content, not their names. A copy newer than its source is left as it is, unless the copies
+// were made with another width or quality (the folder's .settings file says which).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ namespace {
 struct Options {
     fs::path in, out;
     int width = 720;
-    int quality = 80;
+    int quality = 75;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -107,18 +110,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(sources.begin(), sources.end());
+    const fs::path settingsFile = o.out / ".settings";
+    const std::string settings = std::to_string(o.width) + " " + std::to_string(o.quality) + "\n";
+    std::string madeWith;
+    std::getline(std::ifstream(settingsFile), madeWith);
+    const bool sameSettings = madeWith + "\n" == settings;
     // Copies whose source went away would be packed for nothing.
     for (const auto& e : fs::directory_iterator(o.out, ec))
-        if (!fs::exists(o.in / e.path().filename())) fs::remove(e.path(), ec);
+        if (e.path() != settingsFile && !fs::exists(o.in / e.path().filename())) fs::remove(e.path(), ec);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     int made = 0, failed = 0;
     for (const auto& from : sources) {
         const fs::path to = o.out / from.filename();
-        if (fs::exists(to) && fs::last_write_time(to) >= fs::last_write_time(from)) continue;
+        if (sameSettings && fs::exists(to) && fs::last_write_time(to) >= fs::last_write_time(from)) continue;
         if (Convert(from, to, o)) ++made;
         else ++failed;
     }
     IMG_Quit();
+    if (!failed) std::ofstream(settingsFile) << settings;
     std::fprintf(stderr, "brenvik_web_pictures: %d made, %zu up to date, %d failed\n", made,
                  sources.size() - made - failed, failed);
     return failed ? 1 : 0;
