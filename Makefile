@@ -54,7 +54,7 @@ web: configure
 	@bash scripts/install-deps --web
 	@test tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json || \
 	  npm ci --prefix tests/web --no-audit --no-fund
-	cmake --build $(BUILD) -j $(JOBS) --target brenvik_dictionary_files brenvik_web_picture_files
+	cmake --build $(BUILD) -j $(JOBS) --target brenvik_dictionary_files brenvik_web_picture_files brenvik_web_icon_files
 	@mkdir -p $(WEB) && prefix="$$(bash scripts/build-web-deps)" && \
 	  emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DBRENVIK_TESTS=OFF -DBRENVIK_BENCH=OFF \
 	    -DBRENVIK_WEB_PREFIX="$$prefix" -DBRENVIK_NATIVE_ASSETS="$(abspath $(BUILD))/assets" > $(WEB)/configure.log || \

@@ -8,6 +8,14 @@
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
+namespace {
+double& LaunchWait() {
+    static double seconds = kLaunchWaitSeconds;
+    return seconds;
+}
+}  // namespace
+
+void SetLaunchWait(double seconds) { LaunchWait() = seconds; }
 
 void Login::Start() {
     Invoke([] { Engine::Current()->LoadScene(kGameSceneName); }, waitSeconds);
@@ -26,7 +34,7 @@ void BuildLaunchScene(Scene& scene) {
     GameObject& tagline = Ui::MakeRect(root, "Tagline", {0.5f, 0.5f}, {0, -60}, {960, 100});
     Ui::MakeText(tagline, "Text", "words on a wheel", 56, Theme::kSubtitle, TextAnchor::MiddleCenter, false);
 
-    root.AddComponent<Login>();
+    root.AddComponent<Login>().waitSeconds = LaunchWait();
 }
 
 }  // namespace brenvik

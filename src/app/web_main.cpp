@@ -1,7 +1,8 @@
 // The game in a web page: the same engine, scenes and driver state as the window build, with
 // one frame per browser animation frame (nothing blocks; the browser calls back). The page
-// (web/brenvik.html) sizes the canvas, shows the download, unlocks audio at the first touch
-// and reports the page being hidden, which is the browser's "app paused".
+// (web/brenvik.html) sizes the canvas, shows the download, unlocks audio at the first touch,
+// reports the page being hidden, which is the browser's "app paused", and turns the system's
+// back gesture into the game's back key.
 //
 // Start-up: main() mounts the data folder on IndexedDB and returns; once what an earlier visit
 // kept has been loaded, the page asks the server it came from for the online settings
@@ -66,6 +67,9 @@ struct WebGame {
     std::unique_ptr<ScriptDriver> driver;
     FrameStats stats;
     std::string answer;  // the text the last exported call returned
+    // A back key from the page waits for the frame that takes it; the game may ask to leave.
+    bool backPending = false;
+    bool leaveRequested = false;
 };
 
 // Lives for the whole page: the browser's loop outlives main().
@@ -77,9 +81,15 @@ WebGame& Game() {
 void Frame() {
     WebGame& g = Game();
     const double start = emscripten_get_now();
+    const double gameTime = g.engine->clock().time();
     g.engine->RunFrame();  // cheap when nothing is due: the browser calls at every refresh
     const bool running = !g.engine->quitting();
     const double ms = emscripten_get_now() - start;
+    // A frame that stepped has handled the back key (or an ask to leave came by itself).
+    if ((g.backPending && g.engine->clock().time() != gameTime) || g.leaveRequested) {
+        EM_ASM(Module.brenvikBackTaken($0), g.leaveRequested ? 1 : 0);
+        g.backPending = g.leaveRequested = false;
+    }
     ++g.stats.frames;
     g.stats.totalMs += ms;
     if (ms > g.stats.maxMs) g.stats.maxMs = ms;
@@ -111,6 +121,10 @@ void Start() {
         return;
     }
     Audio::Shared().Open();
+    // A page cannot close itself: the back key on the home screen leaves it instead.
+    g.engine->SetQuitRequestHandler([&g] { g.leaveRequested = true; });
+    // The page showed its own loading screen while the content came: no wait after it.
+    SetLaunchWait(0);
     // Requests in flight keep frames coming while the engine would otherwise idle.
     g.engine->AddKeepAwake([] { return WebRequests::SharedBusy(); });
     g.engine->RegisterScene(kLaunchSceneName, BuildLaunchScene);
@@ -119,8 +133,9 @@ void Start() {
 
     g.driver = std::make_unique<ScriptDriver>(*g.engine);
     RegisterGameSceneCommands(*g.driver);
-    g.driver->AddStateWriter([](Json& state) {
+    g.driver->AddStateWriter([&g](Json& state) {
         state["storage"] = {{"syncs", WebStorage::syncsDone()}, {"syncing", WebStorage::syncing()}};
+        state["paused"] = g.engine->paused();
     });
     g.engine->SetDrawEveryFrame(true);  // the driver turns drawing off; the page shows every frame
 
@@ -150,6 +165,16 @@ EMSCRIPTEN_KEEPALIVE const char* brenvik_state() {
     auto& g = Game();
     g.answer = g.driver ? g.driver->State().dump() : "{}";
     return g.answer.c_str();
+}
+
+// The system's back gesture or button (the page's history went back to it): the game's back
+// key, taken at the next frame; then the page hears Module.brenvikBackTaken(leave).
+EMSCRIPTEN_KEEPALIVE void brenvik_back() {
+    auto& g = Game();
+    if (!g.engine) return;
+    g.backPending = true;
+    g.engine->BackKey();
+    g.engine->WakeUp();
 }
 
 // The page was hidden (1) or shown again (0): the app is paused or resumed, which saves.

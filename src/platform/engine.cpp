@@ -185,7 +185,10 @@ void Engine::Step(double dt) {
     Scene::SetCurrent(scene_.get());
     WebRequests::PollShared();  // finished requests call back before the frame's behaviour
     scene_->Update();
-    if (quitRequested_) {
+    if (quitRequested_ && quitRequestHandler_) {
+        quitRequested_ = false;
+        quitRequestHandler_();
+    } else if (quitRequested_) {
         Quit();
         return;
     }

@@ -133,6 +133,9 @@ public:
     // Quit at the end of the running frame (from code inside the frame, such as the back key
     // on the home screen).
     void RequestQuit() { quitRequested_ = true; }
+    // A host that cannot end the game (a web page) takes quit requests itself: with a handler
+    // set, a request calls it at the end of the frame instead of quitting, and the game goes on.
+    void SetQuitRequestHandler(std::function<void()> handler) { quitRequestHandler_ = std::move(handler); }
 
     // The window's real-time loop until the window closes or Quit. Returns the exit status.
     int Run();
@@ -178,6 +181,7 @@ private:
     bool paused_ = false;
     bool quit_ = false;
     bool quitRequested_ = false;
+    std::function<void()> quitRequestHandler_;
     bool drawEveryFrame_ = true;
 
     // Change tracking: the picture on the screen and the one being made.
