@@ -35,15 +35,20 @@ void ServeOutside(test::HttpTestServer& s) {
     });
 }
 
-TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBothRewards) {
-    Recorder rec;  // outlives the game's server, whose threads may still be answering
-    test::OnlineGame g;
-    ServeOutside(g.server);
-    g.server.server.Get("/api/getGameParameters", [&rec](const httplib::Request& req, httplib::Response& res) {
+// getGameParameters answers kAnswer and keeps the headers of each request.
+void ServeParameters(test::HttpTestServer& s, Recorder& rec) {
+    s.server.Get("/api/getGameParameters", [&rec](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(rec.mutex);
         rec.paramHeaders.push_back(req.headers);
         res.set_content(kAnswer, "application/json");
     });
+}
+
+TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBothRewards) {
+    Recorder rec;  // outlives the game's server, whose threads may still be answering
+    test::OnlineGame g;
+    ServeOutside(g.server);
+    ServeParameters(g.server, rec);
     g.server.server.Post("/api/saveEvent", [&rec](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(rec.mutex);
         rec.events.push_back(req.body);
@@ -283,14 +288,10 @@ TEST(GameParameters, ABadEchoOrGeolocationIsLookedUpAgainAtTheNextStart) {
 // A country kept from before is all the chain needs: a page an earlier version stored as the
 // address is dropped, and neither the echo nor the geolocation is asked again at every start.
 TEST(GameParameters, AKnownCountryNeedsNoAddress) {
-    Recorder rec;
+    Recorder rec;  // outlives the game's server
     test::OnlineGame g;
     ServeOutside(g.server);
-    g.server.server.Get("/api/getGameParameters", [&rec](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(rec.mutex);
-        rec.paramHeaders.push_back(req.headers);
-        res.set_content(kAnswer, "application/json");
-    });
+    ServeParameters(g.server, rec);
     g.StartOnline();
     g.Settings().SetString("publicIp", "<html>portal</html>");
     g.Settings().SetString("country", "FR");
