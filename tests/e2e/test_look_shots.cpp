@@ -201,7 +201,7 @@ TEST_P(LookShots, EveryScreenAndPopupIsDrawnAndCardsHaveNoEmptyBands) {
     const std::vector<std::pair<std::string, std::string>> popups = {
         {"settings", ""},         {"not_enough_coins", ""},       {"DailyRewardPopup", " 20 100 120"},
         {"oneTimeRewPopup", " 50 120 170"}, {"reward_ad_granted", " 10 170 180"}, {"dailyAndSpecialComplet", ""},
-        {"consent", ""}};
+        {"consent", ""},          {"signed_in", ""},              {"sign_in_not_synced", ""}};
     for (const auto& [id, args] : popups)
         script += "popup " + id + args + "\ntick 0.5\n" + shot(id) + "key back\ntick 0.5\n";
     // A first play of level 1 (no extra words), then a replay of it.
