@@ -54,21 +54,31 @@ bool Exists(const std::string& path) {
 
 // ---- FontFace ----
 
-FontFace::FontFace(std::string file, int pixelSize, TTF_Font* font)
-    : file_(std::move(file)), pixelSize_(pixelSize), font_(font) {
-    ascent_ = static_cast<float>(TTF_FontAscent(font_));
-    descent_ = static_cast<float>(-TTF_FontDescent(font_));
-    lineHeight_ = static_cast<float>(TTF_FontLineSkip(font_));
+FontFace::FontFace(std::string file, int pixelSize, TTF_Font* font, SharedFontFile* shared)
+    : file_(std::move(file)), pixelSize_(pixelSize), font_(font), shared_(shared) {
+    TTF_Font* f = Ttf();
+    ascent_ = static_cast<float>(TTF_FontAscent(f));
+    descent_ = static_cast<float>(-TTF_FontDescent(f));
+    lineHeight_ = static_cast<float>(TTF_FontLineSkip(f));
 }
 
 FontFace::~FontFace() {
-    if (font_ && TTF_WasInit()) TTF_CloseFont(font_);
+    if (!shared_ && font_ && TTF_WasInit()) TTF_CloseFont(font_);
+}
+
+TTF_Font* FontFace::Ttf() {
+    if (shared_ && shared_->size != pixelSize_) {
+        if (TTF_SetFontSize(font_, pixelSize_) != 0)
+            Log::Warning("cannot set font " + file_ + " to " + std::to_string(pixelSize_) + " px: " + TTF_GetError());
+        shared_->size = pixelSize_;
+    }
+    return font_;
 }
 
 float FontFace::Advance(char32_t ch) {
     if (auto it = advances_.find(ch); it != advances_.end()) return it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &adv) != 0)
+    if (TTF_GlyphMetrics32(Ttf(), static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &adv) != 0)
         adv = 0;
     advances_[ch] = static_cast<float>(adv);
     return static_cast<float>(adv);
@@ -76,7 +86,7 @@ float FontFace::Advance(char32_t ch) {
 
 float FontFace::Kerning(char32_t previous, char32_t ch) {
     if (!previous) return 0;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous),
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(Ttf(), static_cast<Uint32>(previous),
                                                              static_cast<Uint32>(ch)));
 }
 
@@ -86,10 +96,10 @@ const Glyph& FontFace::GetGlyph(char32_t ch) {
     g.advance = Advance(ch);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     bool known =
-        TTF_GlyphMetrics32(font_, static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &adv) == 0;
+        TTF_GlyphMetrics32(Ttf(), static_cast<Uint32>(ch), &minx, &maxx, &miny, &maxy, &adv) == 0;
     SDL_Surface* raw = nullptr;
     if (known && ch > U' ' && ch != 0x7F && ch != 0xA0)
-        raw = TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(ch),
+        raw = TTF_RenderGlyph32_Blended(Ttf(), static_cast<Uint32>(ch),
                                         SDL_Color{255, 255, 255, 255});
     SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
@@ -210,10 +220,14 @@ FontFace* Font::Face(bool bold, int pixelSize) {
     FontFace* face = nullptr;
     if (EnsureTtf()) {
         const std::string& file = bold ? bold_ : regular_;
-        if (TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize)) {
+        const bool layout = pixelSize == kLayoutPixelSize;
+        SharedFontFile* shared = layout ? nullptr : &rasterFiles_[bold ? 1 : 0];
+        TTF_Font* f = shared && shared->font ? shared->font : TTF_OpenFont(file.c_str(), pixelSize);
+        if (f) {
             if (bold && bold_ == regular_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+            if (shared && !shared->font) *shared = {f, pixelSize};
             // Freed only by ReleaseIdleFaces, once no text draws with it.
-            face = new FontFace(file, pixelSize, f);
+            face = new FontFace(file, pixelSize, f, shared);
         } else {
             Log::Warning("cannot open font " + file + ": " + TTF_GetError());
         }

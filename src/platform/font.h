@@ -31,9 +31,17 @@ struct Glyph {
     Rect uv;  // normalised atlas rectangle (x, y = top-left)
 };
 
+// One open font file shared by the raster faces of a style, set to each face's size as it is
+// used: an open font costs about 200 KB with its caches, and a game meets dozens of sizes.
+struct SharedFontFile {
+    TTF_Font* font = nullptr;
+    int size = 0;  // the size it is set to now
+};
+
 class FontFace {
   public:
-    FontFace(std::string file, int pixelSize, TTF_Font* font);
+    // font: owned by the face when shared is null; else shared's, set to pixelSize on use.
+    FontFace(std::string file, int pixelSize, TTF_Font* font, SharedFontFile* shared = nullptr);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -62,9 +70,13 @@ class FontFace {
     bool Pack(int w, int h, int& x, int& y);
     void Grow();
 
+    // The open font, at this face's size.
+    TTF_Font* Ttf();
+
     std::string file_;
     int pixelSize_;
     TTF_Font* font_;
+    SharedFontFile* shared_;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
     std::unordered_map<char32_t, float> advances_;
     std::unordered_map<char32_t, Glyph> glyphs_;
@@ -115,6 +127,9 @@ class Font {
   private:
     std::string regular_, bold_;
     std::map<std::pair<bool, int>, FontFace*> faces_;
+    // The raster faces' open files, regular and bold (the layout faces keep their own, as
+    // layout asks them for kerning pair by pair).
+    SharedFontFile rasterFiles_[2];
 };
 
 // Finds a font file through fontconfig for a pattern such as "Lato:bold"; empty when none.

@@ -177,6 +177,24 @@ TEST(TextMesh, AZoomSharesAFewCoarseFacesAndTheRestingTextGetsItsExactOne) {
     EXPECT_EQ(f.text->mainTexture(), font->Face(false, Font::RasterSize(37))->atlas());
 }
 
+TEST(TextMesh, FacesSharingAnOpenFontFileEachMeasureAndDrawAtTheirOwnSize) {
+    Font::ReleaseIdleFaces(0, 0);
+    Font* font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    // Used in turn, as texts of two sizes are built one after the other: each glyph and
+    // advance must come at its face's size, whichever face the shared file was set to last.
+    FontFace* small = font->Face(false, 21);
+    FontFace* large = font->Face(false, 63);
+    ASSERT_TRUE(small && large);
+    for (char32_t c : {U'M', U'g', U'W', U'a'}) {
+        const Glyph& big = large->GetGlyph(c);
+        const Glyph& little = small->GetGlyph(c);
+        EXPECT_NEAR(big.advance, 3 * little.advance, 3) << static_cast<char>(c);
+        EXPECT_NEAR(large->Advance(c), 3 * small->Advance(c), 3) << static_cast<char>(c);
+    }
+    EXPECT_NEAR(large->lineHeight(), 3 * small->lineHeight(), 3);
+}
+
 TEST(TextMesh, AFaceNoTextDrawsWithIsFreedOnceIdleAndOneInUseNever) {
     Font::ReleaseIdleFaces(0, 0);  // start from the faces in use only
     TextFixture f("A", {200, 200});
