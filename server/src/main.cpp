@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -45,13 +46,14 @@ Options:
   --database URL     overrides "database": an SQLite file path or postgresql://...
   --no-seed          no content seeding on the first start
   --web DIR          serves the browser build in DIR (make web's build-web/) at /play/
+  --parent-pid PID   stops when process PID ends (for tests and scripts that start a server)
   --allow-plain-http listens without TLS on an address other than loopback (only behind a
                      front that terminates TLS: player ids and tokens travel in every request)
   --help             this text
 )";
 
 struct Options {
-    std::string dataDir, listen, database, web;
+    std::string dataDir, listen, database, web, parentPid;
     bool noSeed = false, help = false, allowPlainHttp = false;
     std::vector<std::string> rest;  // after "admin"
     bool admin = false;
@@ -74,6 +76,13 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.listen)) return false;
         } else if (a == "--database") {
             if (!value(o.database)) return false;
+        } else if (a == "--parent-pid") {
+            if (!value(o.parentPid)) return false;
+            if (o.parentPid.empty() || o.parentPid.find_first_not_of("0123456789") != std::string::npos ||
+                o.parentPid.size() > 9) {
+                error = "--parent-pid needs a process id";
+                return false;
+            }
         } else if (a == "--web") {
             if (!value(o.web)) return false;
         } else if (a == "--no-seed") {
@@ -111,13 +120,16 @@ ServerSettings LoadSettings(const Options& o) {
 // The thread that takes SIGTERM and SIGINT. Before the server serves, a signal or the end of
 // the start-up time ends the process at once (nothing has been answered yet, and a start-up
 // step that hangs cannot be interrupted any other way); once it serves, a signal stops it
-// cleanly.
+// cleanly. The same holds for the end of the --parent-pid process: a test killed at its time
+// limit leaves no server behind.
 class StartWatch {
 public:
     explicit StartWatch(const sigset_t& signals) : signals_(signals), thread_([this] { Run(); }) {}
     ~StartWatch() { Finish(); }
 
     void SetLimit(int seconds) { limitSeconds_ = seconds; }
+    // A process whose end stops this server too (--parent-pid).
+    void StopWithProcess(pid_t pid) { parent_ = pid; }
     void Serving(std::function<void()> stop) {
         std::lock_guard lock(mutex_);
         stop_ = std::move(stop);
@@ -136,8 +148,10 @@ private:
             siginfo_t info{};
             const int sig = sigtimedwait(&signals_, &info, &tick);
             std::lock_guard lock(mutex_);
-            if (sig > 0) {
-                std::fprintf(stderr, "brenvik-server: stopping (%s)\n", strsignal(sig));
+            const bool orphaned = parent_ > 0 && ::kill(parent_, 0) != 0 && errno == ESRCH;
+            if (sig > 0 || orphaned) {
+                if (sig > 0) std::fprintf(stderr, "brenvik-server: stopping (%s)\n", strsignal(sig));
+                else std::fprintf(stderr, "brenvik-server: stopping (process %d has ended)\n", static_cast<int>(parent_));
                 if (!stop_) {
                     std::fprintf(stderr, "brenvik-server: stopped before it began serving\n");
                     std::_Exit(1);
@@ -156,6 +170,7 @@ private:
 
     sigset_t signals_;
     std::atomic<int> limitSeconds_{60};
+    std::atomic<pid_t> parent_{0};
     std::atomic<bool> done_{false};
     std::mutex mutex_;
     std::function<void()> stop_;
@@ -212,6 +227,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
     StartWatch watch(stopSignals);
+    if (!o.parentPid.empty()) watch.StopWithProcess(static_cast<pid_t>(std::stoi(o.parentPid)));
 
     try {
         ServerSettings settings = LoadSettings(o);

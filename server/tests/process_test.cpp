@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -187,6 +188,25 @@ TEST(Process, ABusyPortIsAnErrorThatNamesIt) {
     EXPECT_NE(out.find("cannot listen on " + where), std::string::npos) << out;
     EXPECT_NE(out.find("in use"), std::string::npos) << out;
     EXPECT_EQ(first.StopWith(SIGTERM), 0);
+}
+
+// A server started for a test ends when the test's process does, even one killed before it
+// could stop the server.
+TEST(Process, AServerEndsWithTheProcessNamedByParentPid) {
+    const pid_t holder = fork();
+    if (holder == 0) {
+        pause();
+        _exit(0);
+    }
+    TempDir dir;
+    ServerProcess server(dir.path, {"--no-seed", "--parent-pid", std::to_string(holder)});
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.Running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(server.Running()) << "still serving after its parent ended";
+    EXPECT_EQ(server.StopWith(0), 0);
 }
 
 }  // namespace

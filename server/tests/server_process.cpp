@@ -26,7 +26,9 @@ std::vector<char*> Argv(std::vector<std::string>& args) {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::filesystem::path& dir, const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {BRENVIK_SERVER_EXE, "--data-dir", dir.string(), "--listen", "127.0.0.1:0"};
+    // The server ends with this process even if it is killed before the destructor runs.
+    std::vector<std::string> args = {BRENVIK_SERVER_EXE, "--data-dir", dir.string(), "--listen", "127.0.0.1:0",
+                                     "--parent-pid", std::to_string(getpid())};
     args.insert(args.end(), extra.begin(), extra.end());
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");

@@ -1,5 +1,7 @@
 #include "e2e/game_server.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/file_util.h"
@@ -25,12 +27,16 @@ std::string Capture(const std::string& cmd, int* status = nullptr) {
 
 std::string ServerEnv() { return "BRENVIK_SERVER='" + (BuildDir() / "brenvik-server").string() + "' "; }
 
+// The server ends with this test process, even when the process is killed at its time limit
+// and never reaches the destructor's stop.
+std::string WithTest(const std::string& options) { return "--parent-pid " + std::to_string(getpid()) + " " + options; }
+
 }  // namespace
 
 GameServer::GameServer(const std::string& options) {
     int status = 0;
     std::string out = Capture(ServerEnv() + "'" + RunServerScript().string() + "' start '" + dir.string() +
-                                  "' " + options + " 2>&1",
+                                  "' " + WithTest(options) + " 2>&1",
                               &status);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     if (status == 0 && fs::exists(out))
@@ -49,7 +55,7 @@ bool GameServer::Restart(const std::string& settingsJson) {
     clientJson.clear();
     int status = 0;
     std::string out = Capture(ServerEnv() + "'" + RunServerScript().string() + "' start '" + dir.string() +
-                                  "' 2>&1",
+                                  "' " + WithTest("") + " 2>&1",
                               &status);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     if (status == 0 && fs::exists(out)) clientJson = out;

@@ -94,6 +94,7 @@ struct OnlineGame {
             Frames(1);
         }
         Frames(1);
+        test::HttpTestServer::Settle();
     }
     void Frames(int n) {
         for (int i = 0; i < n && game; ++i) {

@@ -26,6 +26,19 @@ struct FileServer {
     std::vector<std::string> asked;
     std::string slowFile;  // answered only after 1.5 s, while slow is set
     std::atomic<bool> slow{false};
+    // The test's side reads and changes files and asked under the lock too: the answers reach
+    // it through sockets, which order nothing as far as the thread sanitizer can tell. The
+    // lock is held to the end of the statement that uses Files().
+    struct LockedFiles {
+        std::unique_lock<std::mutex> lock;
+        std::map<std::string, std::string>& files;
+        std::string& operator[](const std::string& name) { return files[name]; }
+    };
+    LockedFiles Files() { return {std::unique_lock(mutex), files}; }
+    std::vector<std::string> Asked() {
+        std::lock_guard lock(mutex);
+        return asked;
+    }
     void Serve(test::OnlineGame& g) {
         g.server.server.Get("/api/getFile", [this](const httplib::Request& req, httplib::Response& res) {
             std::string name = Helper::ReadCredential(req.get_header_value("cred"), test::kIvKey);
@@ -48,7 +61,7 @@ TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
     files.Serve(g);
     g.StartOnline();
     OnlineClock::SetNowForTests(1798070400);  // 2026-12-24 00:00 UTC
-    files.files["dp:20261224.json"] = Fixture("cats.json");
+    files.Files()["dp:20261224.json"] = Fixture("cats.json");
     // An old day's file is removed.
     WriteFileAtomic(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261223.json", Fixture("one.json"));
     g.daily->getJsonFile();
@@ -62,7 +75,7 @@ TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
     g.daily->getJsonFile();
     g.Drain();
     EXPECT_TRUE(g.daily->isDataExist);
-    EXPECT_EQ(files.asked, std::vector<std::string>{"dp:20261224.json"});
+    EXPECT_EQ(files.Asked(), std::vector<std::string>{"dp:20261224.json"});
 
     std::vector<std::string> screens;
     OnlineHooks::showScreen = [&screens](const std::string& s) { screens.push_back(s); };
@@ -78,7 +91,7 @@ TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
 
     // A start the next day fetches a new file; an answer that is not a level is not kept.
     OnlineClock::SetNowForTests(1798070400 + 86400);
-    files.files["dp:20261225.json"] = "<html>oops</html>";
+    files.Files()["dp:20261225.json"] = "<html>oops</html>";
     g.Build();
     g.daily->getJsonFile();
     g.Drain();
@@ -107,12 +120,12 @@ TEST(DailyPuzzle, TodaysFileOnTheDevicePlaysOfflineAndADownloadKeepsItsDay) {
     FileServer files;  // outlives the game's server threads
     test::OnlineGame g;
     files.Serve(g);
-    files.files["dp:20261224.json"] = Fixture("cats.json");
+    files.Files()["dp:20261224.json"] = Fixture("cats.json");
     g.StartOnline();
     g.daily->getJsonFile();
     OnlineClock::SetNowForTests(1798070400 + 86400);  // midnight passes while it downloads
     g.Drain();
-    EXPECT_EQ(files.asked, std::vector<std::string>{"dp:20261224.json"});
+    EXPECT_EQ(files.Asked(), std::vector<std::string>{"dp:20261224.json"});
     EXPECT_TRUE(fs::exists(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261224.json"));
     EXPECT_FALSE(fs::exists(DailyPuzzle::DialyPuzzleDirectoryPath() / "20261225.json"));
     EXPECT_TRUE(g.daily->isDataExist);
@@ -164,12 +177,12 @@ TEST_F(SpecialPackTest, ATapWhileSignedOutSignsInAndOpensNothing) {
     g.Settings().SetString("gamesServiceSignIn", "fail");
     TapSeaLife();
     EXPECT_FALSE(SignIn::isLoggedIn);
-    EXPECT_TRUE(files.asked.empty());
+    EXPECT_TRUE(files.Asked().empty());
     EXPECT_TRUE(screens.empty());
 }
 
 TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
-    files.files["sp:sealife2.zip"] = Zip({{"sealife2/", ""},
+    files.Files()["sp:sealife2.zip"] = Zip({{"sealife2/", ""},
                                           {"sealife2/1.json", Fixture("cats.json")},
                                           {"sealife2/2.json", Fixture("teab.json")},
                                           {"sealife2/3.json", Fixture("one.json")},
@@ -179,7 +192,7 @@ TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
     CatsDoneBefore();
 
     TapSeaLife();
-    EXPECT_EQ(files.asked, std::vector<std::string>{"sp:sealife2.zip"});
+    EXPECT_EQ(files.Asked(), std::vector<std::string>{"sp:sealife2.zip"});
     fs::path folder = SpecialPacks::SpecialPacksDirectoryPath() / "sealife2";
     EXPECT_TRUE(fs::exists(folder / "3.json"));
     EXPECT_FALSE(fs::exists(SpecialPacks::SpecialPacksDirectoryPath() / "sealife2.zip"));
@@ -203,12 +216,12 @@ TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
 
     // Opened again: played from the device, nothing downloaded.
     TapSeaLife();
-    EXPECT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.Asked().size(), 1u);
 }
 
 // Locks follow the list: a level file that does not read locks nothing behind it.
 TEST_F(SpecialPackTest, AnUnreadableLevelFileLocksNothingBehindIt) {
-    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
+    files.Files()["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
                                           {"sealife2/2.json", "{ not a level"},
                                           {"sealife2/3.json", Fixture("teab.json")},
                                           {"sealife2/4.json", Fixture("one.json")},
@@ -238,14 +251,14 @@ TEST_F(SpecialPackTest, APackThatCannotOpenIsDownloadedAgain) {
     size_t asked = 0;
     for (const auto& [what, entries] : archives) {
         SCOPED_TRACE(what);
-        files.files["sp:sealife2.zip"] = Zip(entries);
+        files.Files()["sp:sealife2.zip"] = Zip(entries);
         TapSeaLife();
-        EXPECT_EQ(files.asked.size(), ++asked);
+        EXPECT_EQ(files.Asked().size(), ++asked);
         EXPECT_TRUE(fs::is_empty(SpecialPacks::SpecialPacksDirectoryPath()));
         EXPECT_TRUE(screens.empty());
     }
     // A good pack whose picture is lost later: the tap that fails to open it removes the folder.
-    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
+    files.Files()["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
                                           {"sealife2/bg.png", "picture"},
                                           {"sealife2/c.txt", "#FF8800"}});
     TapSeaLife();
@@ -255,7 +268,7 @@ TEST_F(SpecialPackTest, APackThatCannotOpenIsDownloadedAgain) {
     TapSeaLife();
     EXPECT_FALSE(fs::exists(folder));
     TapSeaLife();
-    EXPECT_EQ(files.asked.size(), asked + 2);
+    EXPECT_EQ(files.Asked().size(), asked + 2);
     EXPECT_TRUE(fs::exists(folder / "bg.png"));
 }
 
@@ -265,10 +278,10 @@ TEST_F(SpecialPackTest, AHungDownloadFailsVisiblyAndOtherPacksDownloadMeanwhile)
     const std::vector<test::ZipEntry> fish = {{"fishpack/1.json", Fixture("cats.json")},
                                               {"fishpack/bg.png", "picture"},
                                               {"fishpack/c.txt", "#08F"}};
-    files.files["sp:fishpack.zip"] = Zip(fish);
+    files.Files()["sp:fishpack.zip"] = Zip(fish);
     files.slowFile = "sp:sealife2.zip";
     files.slow = true;
-    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("teab.json")},
+    files.Files()["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("teab.json")},
                                           {"sealife2/bg.png", "picture"},
                                           {"sealife2/c.txt", "#FF8800"}});
     SignIn();
@@ -295,7 +308,7 @@ TEST_F(SpecialPackTest, AHungDownloadFailsVisiblyAndOtherPacksDownloadMeanwhile)
 }
 
 TEST_F(SpecialPackTest, AHostileArchiveIsRefusedAndNothingIsWritten) {
-    files.files["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
+    files.Files()["sp:sealife2.zip"] = Zip({{"sealife2/1.json", Fixture("cats.json")},
                                           {"sealife2/../../../outside.txt", "pwned"}});
     SignIn();
     TapSeaLife();

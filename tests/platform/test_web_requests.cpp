@@ -37,6 +37,7 @@ void Drain(WebRequests& web) {
         web.WaitForCompletion(0.05);
         web.Poll();
     }
+    HttpTestServer::Settle();
 }
 
 class WebRequestsTest : public ::testing::Test {
@@ -70,11 +71,23 @@ protected:
         srv.Start();
     }
 
-    HttpTestServer srv;
-    WebRequests web;
+    // What the handlers write is declared before the server, so that the server (and its
+    // handler threads) is gone before it is.
     std::mutex seen;
     httplib::Headers lastHeaders;
     std::string lastBody;
+    HttpTestServer srv;
+    WebRequests web;
+    // What the handlers last saw, read under their lock: the answer reached us through a
+    // socket, which orders nothing as far as the thread sanitizer can tell.
+    httplib::Headers Headers() {
+        std::lock_guard<std::mutex> guard(seen);
+        return lastHeaders;
+    }
+    std::string Body() {
+        std::lock_guard<std::mutex> guard(seen);
+        return lastBody;
+    }
 };
 
 TEST_F(WebRequestsTest, GetSendsTheGivenHeadersAndReportsTheBodyOnlyFromPoll) {
@@ -86,8 +99,8 @@ TEST_F(WebRequestsTest, GetSendsTheGivenHeadersAndReportsTheBodyOnlyFromPoll) {
     ASSERT_TRUE(o.called);
     EXPECT_TRUE(o.success);
     EXPECT_EQ(o.text, "hello");
-    EXPECT_EQ(lastHeaders.find("maxdate")->second, "01/01/2001 00:00:00");
-    EXPECT_EQ(lastHeaders.find("geo")->second, "DE");
+    EXPECT_EQ(Headers().find("maxdate")->second, "01/01/2001 00:00:00");
+    EXPECT_EQ(Headers().find("geo")->second, "DE");
     EXPECT_EQ(web.TakeSentLog(), std::vector<std::string>{"GET /echo"});
 
     // An empty header table adds nothing of ours; an empty body is still a success.
@@ -96,7 +109,7 @@ TEST_F(WebRequestsTest, GetSendsTheGivenHeadersAndReportsTheBodyOnlyFromPoll) {
     Drain(web);
     EXPECT_TRUE(e.success);
     EXPECT_EQ(e.text, "");
-    EXPECT_EQ(lastHeaders.count("maxdate"), 0u);
+    EXPECT_EQ(Headers().count("maxdate"), 0u);
 }
 
 TEST_F(WebRequestsTest, FormAndJsonPostsCarryTheirBodiesAndContentTypes) {
@@ -104,14 +117,14 @@ TEST_F(WebRequestsTest, FormAndJsonPostsCarryTheirBodiesAndContentTypes) {
     web.Post(srv.Url("/form"), {{"coincnt", "-40"}, {"currlevel", "0,1,4"}, {"cred", "A B&C"}}, Into(o));
     Drain(web);
     EXPECT_TRUE(o.success);
-    EXPECT_EQ(lastBody, "coincnt=-40&currlevel=0%2C1%2C4&cred=A%20B%26C");
-    EXPECT_EQ(lastHeaders.find("Content-Type")->second, "application/x-www-form-urlencoded");
+    EXPECT_EQ(Body(), "coincnt=-40&currlevel=0%2C1%2C4&cred=A%20B%26C");
+    EXPECT_EQ(Headers().find("Content-Type")->second, "application/x-www-form-urlencoded");
 
     web.K_Post(srv.Url("/form"), R"({"geo":"DE"})", Into(o));
     Drain(web);
-    EXPECT_EQ(lastBody, R"({"geo":"DE"})");
-    EXPECT_EQ(lastHeaders.find("Content-Type")->second, "application/json");
-    EXPECT_EQ(lastHeaders.count("Expect"), 0u);
+    EXPECT_EQ(Body(), R"({"geo":"DE"})");
+    EXPECT_EQ(Headers().find("Content-Type")->second, "application/json");
+    EXPECT_EQ(Headers().count("Expect"), 0u);
 }
 
 TEST_F(WebRequestsTest, FailuresReportTheErrorText) {

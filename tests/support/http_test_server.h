@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -14,7 +15,16 @@ public:
     HttpTestServer() {
         server.set_tcp_nodelay(true);
         server.set_keep_alive_timeout(1);  // Stop() waits for kept-alive connections
+        // Every handler ends by passing through one lock, which Settle() takes too.
+        server.set_post_routing_handler([](const httplib::Request&, httplib::Response&) {
+            std::lock_guard lock(Handled());
+        });
     }
+
+    // Orders what any handler did before its answer went out before what the caller does
+    // next. The answer itself is that order, but it travels through a socket, which the
+    // thread sanitizer cannot see; a test reads what its handlers recorded after Settle().
+    static void Settle() { std::lock_guard lock(Handled()); }
     ~HttpTestServer() { Stop(); }
 
     // Binds a free loopback port and serves on a thread of its own.
@@ -35,6 +45,10 @@ public:
     int port = 0;
 
 private:
+    static std::mutex& Handled() {
+        static std::mutex m;
+        return m;
+    }
     std::thread thread;
 };
 

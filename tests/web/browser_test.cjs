@@ -72,7 +72,8 @@ async function waitFor(page, what, fn, timeoutMs = 30000, arg = null) {
 // own. Another server on the same port is the same origin to the browser: a new build.
 function gameServer(exe, dir, port = 0) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'brenvik-web-server-'));
-  const child = spawn(exe, ['--data-dir', data, '--listen', `127.0.0.1:${port}`, '--no-seed', '--web', dir],
+  const child = spawn(exe, ['--data-dir', data, '--listen', `127.0.0.1:${port}`, '--no-seed', '--web', dir,
+                           '--parent-pid', String(process.pid)],
                       {stdio: ['ignore', 'pipe', 'inherit']});
   // SIGTERM, then SIGKILL if it has not ended 5 s later, and SIGKILL when this script ends
   // any other way: no run leaves a server behind, even one stuck at start. Answers once the
