@@ -23,6 +23,13 @@ struct Recorder {
     std::vector<httplib::Headers> paramHeaders;
     std::vector<std::string> events;
     int setTkn = 0;
+    // The test reads copies taken under the lock the handlers write under (their answers
+    // reach it through sockets, which order nothing for the thread sanitizer).
+    template <typename T>
+    T Read(const T& field) {
+        std::lock_guard lock(mutex);
+        return field;
+    }
 };
 
 void ServeOutside(test::HttpTestServer& s) {
@@ -67,9 +74,9 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
 
     EXPECT_EQ(g.Settings().GetString("publicIp"), "203.0.113.9");
     EXPECT_EQ(g.Settings().GetString("country"), "DE");
-    ASSERT_EQ(rec.paramHeaders.size(), 1u);
-    EXPECT_EQ(rec.paramHeaders[0].find("maxdate")->second, "01/01/2001 00:00:00");
-    EXPECT_EQ(rec.paramHeaders[0].find("geo")->second, "DE");
+    ASSERT_EQ(rec.Read(rec.paramHeaders).size(), 1u);
+    EXPECT_EQ(rec.Read(rec.paramHeaders)[0].find("maxdate")->second, "01/01/2001 00:00:00");
+    EXPECT_EQ(rec.Read(rec.paramHeaders)[0].find("geo")->second, "DE");
 
     EXPECT_EQ(GameController::coinCostPerHint, 20);
     EXPECT_EQ(GameController::coinCostPerMultiHint, 40);
@@ -92,7 +99,7 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
 
     // The events went out with the six members in order; the push token was registered once.
     std::vector<std::string> names;
-    for (const std::string& body : rec.events) {
+    for (const std::string& body : rec.Read(rec.events)) {
         auto doc = JsonReader::Parse(body);
         ASSERT_TRUE(doc) << body;
         std::vector<std::string> keys;
@@ -104,7 +111,7 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "otr=200"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "drw=25"), names.end());
-    EXPECT_EQ(rec.setTkn, 1) << "the first start's events register the token once";
+    EXPECT_EQ(rec.Read(rec.setTkn), 1) << "the first start's events register the token once";
     EXPECT_EQ(g.Settings().GetString("isFcmSet"), "true");
 
     // Messages and catalogue rows; the start-up messages ("S") are on screen.
@@ -118,17 +125,17 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     // A second start sends the catalogue's high-water mark, makes no look-ups and grants
     // neither reward again; events no longer register the token.
     g.Sent();
-    int setTknBefore = rec.setTkn;
+    int setTknBefore = rec.Read(rec.setTkn);
     g.game->views.popups.clear();
     g.params->StartConnectivityCheck();
     g.game->gc->sendEvent("level opened", "R1");
     g.Drain();
-    EXPECT_EQ(rec.paramHeaders.back().find("maxdate")->second, "2026-11-30 12:00:00");
+    EXPECT_EQ(rec.Read(rec.paramHeaders).back().find("maxdate")->second, "2026-11-30 12:00:00");
     auto sent = g.Sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "GET /ip"), 0);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "POST /api/saveEvent"), 1);
     EXPECT_TRUE(g.game->views.popups.empty());
-    EXPECT_EQ(rec.setTkn, setTknBefore);
+    EXPECT_EQ(rec.Read(rec.setTkn), setTknBefore);
 
     // Signed in, events carry the analytics id: random, the same each time, never the player
     // id (the whole sign-in credential, while events travel without one).
@@ -138,10 +145,10 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     g.game->gc->sendEvent("level opened", "R2");
     g.game->gc->sendEvent("level opened", "R3");
     g.Drain();
-    std::lock_guard lock(rec.mutex);
-    ASSERT_GE(rec.events.size(), 2u);
-    for (size_t i = rec.events.size() - 2; i < rec.events.size(); ++i) {
-        auto doc = JsonReader::Parse(rec.events[i]);
+    const auto events = rec.Read(rec.events);
+    ASSERT_GE(events.size(), 2u);
+    for (size_t i = events.size() - 2; i < events.size(); ++i) {
+        auto doc = JsonReader::Parse(events[i]);
         ASSERT_TRUE(doc);
         EXPECT_EQ((*doc)["uid"], AppPaths::AnalyticsIdentifier());
         EXPECT_NE((*doc)["uid"], GamesService::Shared().LocalPlayerId());

@@ -18,6 +18,13 @@ struct ServerLog {
     std::vector<std::string> creds;       // decrypted sign-in plaintexts
     std::vector<httplib::Params> saves;   // saveProgress forms
     std::atomic<int> gets{0};
+    // The test reads copies taken under the lock the handlers write under (their answers
+    // reach it through sockets, which order nothing for the thread sanitizer).
+    template <typename T>
+    T Read(const T& field) {
+        std::lock_guard lock(mutex);
+        return field;
+    }
 };
 
 // "authenticate" that checks the credential and issues token "T<n>".
@@ -51,8 +58,8 @@ TEST(SignIn, IssuesOnePlayerIdKeptApartFromTheSaveAndSignsInWithIt) {
     EXPECT_EQ(firstToken, "T1");
     std::string id = GamesService::Shared().LocalPlayerId();
     EXPECT_EQ(id.size(), 32u);
-    ASSERT_EQ(log.creds.size(), 1u);
-    EXPECT_EQ(log.creds[0], id + ":" + id + "a" + test::kPwdKey);
+    ASSERT_EQ(log.Read(log.creds).size(), 1u);
+    EXPECT_EQ(log.Read(log.creds)[0], id + ":" + id + "a" + test::kPwdKey);
     auto account = ReadFile(AppPaths::DataFolder() / "account.json");
     ASSERT_TRUE(account);
     EXPECT_NE(account->find(id), std::string::npos);
@@ -121,29 +128,29 @@ TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
     g.signIn->LoginGPG();  // sign-in, then a download that is refused twice
     g.Drain();
     EXPECT_EQ(log.gets.load(), 2);
-    EXPECT_EQ(log.creds.size(), 2u) << "the sign-in and one renewal";
+    EXPECT_EQ(log.Read(log.creds).size(), 2u) << "the sign-in and one renewal";
     EXPECT_EQ(g.cloud->restore(), CloudProgress::RestoreState::Failed);
 
     g.game->gc->Coins = 77;
     g.cloud->saveGame();
     g.Drain();
-    EXPECT_TRUE(log.saves.empty()) << "nothing over a copy that could not be read";
+    EXPECT_TRUE(log.Read(log.saves).empty()) << "nothing over a copy that could not be read";
 
     g.signIn->LoginGPG();  // read, no copy: the local progress goes up, refused twice
     g.Drain();
     g.Frames(120);
     g.Drain();
     EXPECT_EQ(g.cloud->restore(), CloudProgress::RestoreState::Done);
-    EXPECT_EQ(log.saves.size(), 2u);
-    EXPECT_EQ(log.creds.size(), 4u);
+    EXPECT_EQ(log.Read(log.saves).size(), 2u);
+    EXPECT_EQ(log.Read(log.creds).size(), 4u);
     EXPECT_EQ(g.game->gc->Coins, 77);
-    ASSERT_FALSE(log.saves.empty());
-    auto field = [&](const char* k) { return log.saves[0].find(k)->second; };
+    ASSERT_FALSE(log.Read(log.saves).empty());
+    auto field = [&](const char* k) { return log.Read(log.saves)[0].find(k)->second; };
     EXPECT_EQ(field("coincnt"), "77");
     EXPECT_EQ(field("currlevel"), "0,0,0");
     EXPECT_EQ(field("currlevelnum"), "1");
     EXPECT_EQ(field("userid"), GamesService::Shared().LocalPlayerId());
-    EXPECT_EQ(log.saves[1].find("token")->second, "T4") << "the repeat carries the renewed token";
+    EXPECT_EQ(log.Read(log.saves)[1].find("token")->second, "T4") << "the repeat carries the renewed token";
 }
 
 // An upload asked for while the read is under way waits for it: it goes once the read has
@@ -195,7 +202,7 @@ TEST(CloudProgress, UploadsWaitForTheReadOfTheCloudCopy) {
         }
         EXPECT_EQ(g.cloud->restore(), c.end);
         EXPECT_EQ(log.gets.load(), std::min(c.failedReads + 1, CloudProgress::kReadTries));
-        EXPECT_EQ(log.saves.size(), c.saves) << "one upload, after the read";
+        EXPECT_EQ(log.Read(log.saves).size(), c.saves) << "one upload, after the read";
         if (!order.empty()) {
             EXPECT_EQ(order.front(), "get");
         }

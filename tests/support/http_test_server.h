@@ -15,15 +15,20 @@ public:
     HttpTestServer() {
         server.set_tcp_nodelay(true);
         server.set_keep_alive_timeout(1);  // Stop() waits for kept-alive connections
-        // Every handler ends by passing through one lock, which Settle() takes too.
+        // Every handler begins and ends by passing through one lock, which Settle() takes too.
+        server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+            std::lock_guard lock(Handled());
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         server.set_post_routing_handler([](const httplib::Request&, httplib::Response&) {
             std::lock_guard lock(Handled());
         });
     }
 
     // Orders what any handler did before its answer went out before what the caller does
-    // next. The answer itself is that order, but it travels through a socket, which the
-    // thread sanitizer cannot see; a test reads what its handlers recorded after Settle().
+    // next, and what the caller did before the handlers that run later. The answers and
+    // requests are that order, but they travel through sockets, which the thread sanitizer
+    // cannot see; a test reads what its handlers recorded after Settle().
     static void Settle() { std::lock_guard lock(Handled()); }
     ~HttpTestServer() { Stop(); }
 
