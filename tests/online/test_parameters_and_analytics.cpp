@@ -308,8 +308,8 @@ TEST(GameParameters, AKnownCountryNeedsNoAddress) {
     auto sent = g.Sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "GET /ip"), 0);
     EXPECT_FALSE(g.Settings().HasKey("publicIp"));
-    ASSERT_EQ(rec.paramHeaders.size(), 1u);
-    EXPECT_EQ(rec.paramHeaders[0].find("geo")->second, "FR");
+    ASSERT_EQ(rec.Read(rec.paramHeaders).size(), 1u);
+    EXPECT_EQ(rec.Read(rec.paramHeaders)[0].find("geo")->second, "FR");
 }
 
 TEST(GameParameters, TheDailyRewardWaitsTwentyFourHours) {
