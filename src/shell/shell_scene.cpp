@@ -19,7 +19,7 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kBar{0.05f, 0.07f, 0.16f, 0.55f};
+constexpr Color kBar{0.05f, 0.07f, 0.16f, 0.64f};  // white captions 4.5:1 even over a white picture
 constexpr Color kShade{0.02f, 0.04f, 0.12f, 0.35f};
 constexpr Color kBackButton{0.20f, 0.55f, 0.62f, 1};
 

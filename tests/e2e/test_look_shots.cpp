@@ -203,7 +203,8 @@ TEST_P(LookShots, EveryScreenAndPopupIsDrawnAndCardsHaveNoEmptyBands) {
         {"oneTimeRewPopup", " 50 120 170"}, {"reward_ad_granted", " 10 170 180"}, {"dailyAndSpecialComplet", ""},
         {"consent", ""},          {"signed_in", ""},              {"sign_in_not_synced", ""}};
     for (const auto& [id, args] : popups)
-        script += "popup " + id + args + "\ntick 0.5\n" + shot(id) + "key back\ntick 0.5\n";
+        // Named apart from the other test's pictures, which runs beside this one.
+        script += "popup " + id + args + "\ntick 0.5\n" + shot("popup_" + id) + "key back\ntick 0.5\n";
     // A first play of level 1 (no extra words), then a replay of it.
     script += "start 0 0 0\ntick 0.6\n" + shot("game") + first + "tick 2.5\n" + shot("share_step") +
               "tap DismissBtn\ntick 2.5\n" + shot("level_complete") + "tap CloseButton\ntick 1\n" +
@@ -222,7 +223,7 @@ TEST_P(LookShots, EveryScreenAndPopupIsDrawnAndCardsHaveNoEmptyBands) {
 
     const Rgb card{250, 247, 240};
     std::vector<std::string> cards = {"share_step", "level_complete", "level_complete_replay"};
-    for (const auto& [id, args] : popups) cards.push_back(id);
+    for (const auto& [id, args] : popups) cards.push_back("popup_" + id);
     for (const std::string& name : cards) {
         std::optional<Picture> p = Picture::Load(file(name));
         ASSERT_TRUE(p) << name;
