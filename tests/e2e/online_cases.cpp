@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <thread>
@@ -166,7 +167,11 @@ void RunOnlineCase(const OnlineCase& c) {
     const Json s = result.runs.back().States().back();
     EXPECT_EQ(s["coins"], c.end.coins) << log;
     EXPECT_EQ(NextOf(s), c.end.next) << log;
-    EXPECT_EQ(s["popups"], Json(c.end.popups));
+    // Which popups, not their order: the order is the popup queue's business.
+    std::vector<std::string> popups = s["popups"].get<std::vector<std::string>>(), expected = c.end.popups;
+    std::sort(popups.begin(), popups.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(popups, expected);
     EXPECT_EQ(s["online"]["restore"], c.end.restore) << log;
     EXPECT_EQ(result.row.has_value(), c.end.row.has_value()) << log;
     if (result.row && c.end.row) {

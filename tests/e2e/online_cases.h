@@ -45,7 +45,7 @@ struct CaseEnd {
     std::optional<StoredRow> row;  // nullopt: the server stores no progress for the player
     int coins = 0;                 // the game's coins at the end of the last run
     std::array<int, 3> next{};     // its next-level position
-    std::vector<std::string> popups = {};  // the popups open then
+    std::vector<std::string> popups = {};  // the popups open then, in any order
     std::string restore;           // online.restore
 };
 

@@ -76,6 +76,12 @@ const std::vector<OnlineCase> kCases = {
      {kTwoLevelsOnA, {"B", StartUp(true), {Fault::Delay(kGet, 0.6)}}},
      {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
 
+    // The restore lands before anyone taps the reward popups: what they pay counts from the
+    // moment the rewards are granted, whatever the popups' order.
+    {"second device, restore while the reward popups are open: both stay paid",
+     {kTwoLevelsOnA, {"B", "tick 8\n" + StartUp(true), {Fault::Delay(kGet, 0.6)}}},
+     {kRowOfA, kRowOfA.coins + kRewards, {0, 1, 0}, {}, "done"}},
+
     {"second device, getProgress fails twice: tried again, restored, then the next level uploads",
      {kTwoLevelsOnA, {"B", StartUp(true) + "tick 4\n" + PlayLevels(2, 1), {Fault::FailFirst(kGet, 2)}}},
      {StoredRow{kRowOfA.coins + kRewards + Paid(3) - Paid(2), "1,0,0"}, kRowOfA.coins + kRewards + Paid(3) - Paid(2),
