@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -74,6 +75,15 @@ RunResult RunPlayfieldFixture(const std::string& script, const std::filesystem::
     const std::string assets = (std::filesystem::path(BRENVIK_FIXTURES) / "playfield_small").string();
     return RunScript(script, {"--data-dir", dataDir.string(), "--assets", assets, "--seed", "5",
                               "--size", "540x960", "--frame-budget", "1500"});
+}
+
+std::string TodayUtc() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d", &tm);
+    return text;
 }
 
 }  // namespace brenvik::e2e

@@ -70,6 +70,9 @@ inline bool Has(const Json& list, const std::string& name) {
     return false;
 }
 
+// Today's date in UTC as "yyyyMMdd", the name of the day's puzzle.
+std::string TodayUtc();
+
 // Runs BRENVIK_EXE --headless with extra arguments and the script on standard input.
 RunResult RunScript(const std::string& script, const std::vector<std::string>& extraArgs = {});
 

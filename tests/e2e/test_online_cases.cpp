@@ -5,7 +5,6 @@
 // and restore state at the end.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 
 #include "e2e/online_cases.h"
@@ -33,20 +32,12 @@ std::string Progress(const std::string& position, int coins) {
            R"(,"currLevelNum":1,"currLevel":")" + position + "\"}}";
 }
 
-const std::string kGet = "/api/getProgress", kSave = "/api/saveProgress", kAuth = "/api/authenticate";
+const std::string kGet = "/api/getProgress", kAuth = "/api/authenticate";
 
 // Device A plays the first two levels online: the server then holds "0,1,0".
 const CaseRun kTwoLevelsOnA = {"A", StartUp(true) + PlayLevels(0, 2)};
 const StoredRow kRowOfA = {kFirstStart + Paid(2), "0,1,0"};
 
-std::string TodayUtc() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d", &tm);
-    return text;
-}
 std::string Fixture(const char* name) { return (std::filesystem::path(BRENVIK_FIXTURES) / "online" / name).string(); }
 
 // Plays a daily or special level whose board is the fixture's first level, and closes its popup.

@@ -18,15 +18,6 @@ namespace {
 std::string SmallAssets() { return (fs::path(BRENVIK_FIXTURES) / "core_small").string(); }
 fs::path OnlineFixtures() { return fs::path(BRENVIK_FIXTURES) / "online"; }
 
-std::string TodayUtc() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d", &tm);
-    return text;
-}
-
 // A server whose only content is what a test adds (no seeded packs, puzzle or message).
 struct ContentServer : GameServer {
     ContentServer() : GameServer("--no-seed") {}
