@@ -106,26 +106,33 @@ int Run(const char* label, const fs::path& online) {
         };
         // Whatever the server's answers opened over the game: reward popups, a message, an
         // interstitial (closable after its countdown).
+        // Returns how many it closed.
         auto clear = [&] {
+            int closed = 0;
             for (int round = 0; round < 4; ++round) {
-                bool any = false;
+                int now = 0;
                 if (HouseAdView* ads = HouseAdView::Instance(); ads && ads->overlay() != HouseAdView::Overlay::None) {
                     run("tick 3.2");
-                    any |= tapIfThere("CloseAdButton");
+                    now += tapIfThere("CloseAdButton");
                 }
-                for (const char* name : {"Popup_DailyRewardPopup/Card/OkButton", "Popup_oneTimeRewPopup/Card/OkButton",
+                for (const char* name : {"Popup_oneTimeRewPopup/Card/OkButton", "Popup_DailyRewardPopup/Card/OkButton",
                                          "DismissBtn"})
-                    any |= tapIfThere(name);
-                if (!any) break;
+                    now += tapIfThere(name);
+                if (!now) break;
+                closed += now;
                 run("tick 0.6");
             }
+            return closed;
         };
         run("tick 0.1");
-        if (!online.empty()) {  // the first start's popups come once the server has answered
-            run("await Popup_DailyRewardPopup/Card/OkButton 30");
-            clear();
-            run("await DismissBtn 10");
-            clear();
+        if (!online.empty()) {
+            // The first start's two reward cards and message come once the server has
+            // answered, one after the other in the order the game queues them.
+            int taken = 0;
+            for (int i = 0; i < 120 && taken < 3; ++i) {
+                taken += clear();
+                if (taken < 3) run("wait 0.25");
+            }
         }
         run("play");  // from the home screen
         run("tick 0.6");

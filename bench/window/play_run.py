@@ -20,8 +20,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 
-# A new player's first online start: both reward popups, then the server's welcome message.
-FIRST_START = ["Popup_DailyRewardPopup/Card/OkButton", "Popup_oneTimeRewPopup/Card/OkButton", "DismissBtn"]
+# A new player's first online start: both reward cards and the server's welcome message, in
+# the order the game queues them.
+FIRST_START = ["Popup_oneTimeRewPopup/Card/OkButton", "Popup_DailyRewardPopup/Card/OkButton", "DismissBtn"]
 
 
 class Server:
@@ -85,6 +86,30 @@ class Rehearsal:
         self.quiet(f"tap {name}\ntick 0.6")
         self.steps.append(("click", where["x"], where["y"], pause))
 
+    def where(self, name):
+        """Where a tap on name lands now; None when it would not land."""
+        self.proc.stdin.write(f"where {name}\n")
+        self.proc.stdin.flush()
+        answer = json.loads(self.proc.stdout.readline())
+        return None if "error" in answer else answer
+
+    def take_cards(self, names, pause, seconds=30):
+        """Taps each of names once, in whichever order they come up."""
+        left = list(names)
+        end = time.time() + seconds
+        while left:
+            for name in left:
+                where = self.where(name)
+                if where:
+                    self.quiet(f"tap {name}\ntick 0.6")
+                    self.steps.append(("click", where["x"], where["y"], pause))
+                    left.remove(name)
+                    break
+            else:
+                if time.time() > end:
+                    raise RuntimeError("rehearsal: not shown after %d s: %s" % (seconds, ", ".join(left)))
+                self.quiet("wait 0.25")
+
     def spell_level(self, pause):
         level = self.run("state")["level"]
         for word in level["words"]:
@@ -113,8 +138,7 @@ def rehearse(build, args, env, online):
         r = Rehearsal(build, args + ["--data-dir", data], env)
         r.quiet("tick 2")
         if online:
-            for name in FIRST_START:
-                r.tap(name, 3.0)
+            r.take_cards(FIRST_START, 3.0)
         r.tap("PlayButton", 1.0)
         r.quiet("tick 1.5")
         levels = []

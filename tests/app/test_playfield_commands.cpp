@@ -72,6 +72,15 @@ struct PlayfieldCommands : ::testing::Test {
         RegisterPlayfieldCommands(*driver);
     }
     bool Run(const std::string& line) { return driver->Execute(line, out); }
+    // A 160-unit button on the canvas, centred 120 units from its lower-left corner.
+    Button& AddButton(const std::string& name) {
+        GameObject& obj = engine->scene()->CreateObject(name, engine->scene()->Find("Canvas"));
+        obj.transform().SetAnchor({0, 0});
+        obj.transform().anchoredPosition = {120, 120};
+        obj.transform().sizeDelta = {160, 160};
+        obj.AddComponent<Image>();
+        return obj.AddComponent<Button>();
+    }
 };
 
 TEST_F(PlayfieldCommands, SpellPressesMovesAndReleasesOverTheWheelLetters) {
@@ -149,13 +158,7 @@ TEST_F(PlayfieldCommands, SpellCancelsASelectionThatGoesWrongInsteadOfReleasingI
 }
 
 TEST_F(PlayfieldCommands, ShuffleTapsTheShuffleButtonWhenThereIsOne) {
-    GameObject& obj =
-        engine->scene()->CreateObject("ShuffleButton", engine->scene()->Find("Canvas"));
-    obj.transform().SetAnchor({0, 0});
-    obj.transform().anchoredPosition = {120, 120};
-    obj.transform().sizeDelta = {160, 160};
-    obj.AddComponent<Image>();
-    auto& button = obj.AddComponent<Button>();
+    Button& button = AddButton("ShuffleButton");
     int clicks = 0;
     button.onClick.AddListener([&] {
         ++clicks;
@@ -175,12 +178,7 @@ TEST_F(PlayfieldCommands, ShuffleTapsTheShuffleButtonWhenThereIsOne) {
 }
 
 TEST_F(PlayfieldCommands, WhereGivesThePixelATapPressesAndPressingItThereClicks) {
-    GameObject& obj = engine->scene()->CreateObject("HelpButton", engine->scene()->Find("Canvas"));
-    obj.transform().SetAnchor({0, 0});
-    obj.transform().anchoredPosition = {120, 120};
-    obj.transform().sizeDelta = {160, 160};
-    obj.AddComponent<Image>();
-    auto& button = obj.AddComponent<Button>();
+    Button& button = AddButton("HelpButton");
     int clicks = 0;
     button.onClick.AddListener([&] { ++clicks; });
     engine->StepFixed();

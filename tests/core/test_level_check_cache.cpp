@@ -22,10 +22,13 @@ std::string Level(const std::string& id, const std::string& word = "act") {
 
 // A content folder of level files and one category listing them, started as the game does.
 struct Content {
-    Content() {
+    // Writes levels/ID.json, a playable level of that id, for each of ids.
+    explicit Content(std::initializer_list<const char*> ids) {
+        Log::SetMinimumLevel(LogLevel::Error);
         std::random_device rd;
         dir = fs::temp_directory_path() / ("brenvik-level-checks-" + std::to_string(rd()));
         fs::create_directories(dir / "levels");
+        for (const char* id : ids) Write(std::string(id) + ".json", Level(id));
     }
     ~Content() { fs::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) {
@@ -58,10 +61,7 @@ struct Content {
 };
 
 TEST(LevelCheckCache, AnUnchangedStartReadsNoLevelFileAndBuildsTheSameCatalogue) {
-    Log::SetMinimumLevel(LogLevel::Error);
-    Content c;
-    c.Write("a.json", Level("a"));
-    c.Write("b.json", Level("b"));
+    Content c({"a", "b"});
     c.Write("bad.json", "{not json");
     const std::vector<std::string> files{"a.json", "bad.json", "b.json"};
     EXPECT_EQ(c.Start(files), (std::vector<std::string>{"a", "b"}));
@@ -74,11 +74,7 @@ TEST(LevelCheckCache, AnUnchangedStartReadsNoLevelFileAndBuildsTheSameCatalogue)
 }
 
 TEST(LevelCheckCache, AChangedMissingOrDamagedFileIsCheckedAgain) {
-    Log::SetMinimumLevel(LogLevel::Error);
-    Content c;
-    c.Write("a.json", Level("a"));
-    c.Write("b.json", Level("b"));
-    c.Write("c.json", Level("c"));
+    Content c({"a", "b", "c"});
     const std::vector<std::string> files{"a.json", "b.json", "c.json"};
     c.Start(files);
 
@@ -104,10 +100,7 @@ TEST(LevelCheckCache, AChangedMissingOrDamagedFileIsCheckedAgain) {
 }
 
 TEST(LevelCheckCache, KeptIdsStillFindTwoFilesSharingOne) {
-    Log::SetMinimumLevel(LogLevel::Error);
-    Content c;
-    c.Write("a.json", Level("a"));
-    c.Write("b.json", Level("b"));
+    Content c({"a", "b"});
     c.Start({"a.json", "b.json"});
     c.Write("dup.json", Level("a", "tac"));
     // dup is new and read; a is taken on its kept verdict; they share an id, so dup is left out.
