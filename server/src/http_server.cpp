@@ -167,10 +167,24 @@ struct HttpServer::Impl {
                                                                 ? sizeof(sockaddr_in6)
                                                                 : sizeof(sockaddr_in));
             c->counted = !self->Trusted(c->address);
-            std::lock_guard lock(self->mutex);
-            if (c->counted) ++self->perAddress[c->address];
-            self->connections.insert(c);
+            bool over = false;
+            {
+                // Accept only looks: the event threads accept side by side, so several may pass
+                // it for one address at once. The count taken here, under the lock, decides.
+                std::lock_guard lock(self->mutex);
+                if (c->counted) {
+                    int& open = self->perAddress[c->address];
+                    over = open >= self->settings.connectionsPerAddress;
+                    if (over)
+                        c->counted = false;
+                    else
+                        ++open;
+                }
+                self->connections.insert(c);
+            }
             *socketContext = c;
+            // The library then sees the connection end and closes it as any other.
+            if (over && c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
             return;
         }
         auto* c = static_cast<Connection*>(*socketContext);
