@@ -252,13 +252,13 @@ void SdlRenderer::DrawMesh(const DrawVertex* verts, int vertexCount, const int* 
     // far cheaper as a fill or a blit, so draw those that way, in order.
     pending_.clear();
     SDL_Surface* target = surface_ ? surface_ : windowSurface_;
-    const bool ownFill = !tex && CanFillTriangles(target);
+    const bool ownFill = CanFillTriangles(target);
     auto flush = [&] {
         if (pending_.empty()) return;
         if (ownFill) {  // keeps the vertices' fractions (see soft_triangles.h)
             SDL_RenderFlush(renderer_);  // what SDL queued lies underneath
             FillTriangles(target, clip_.value_or(PixelRect{0, 0, target->w, target->h}), verts,
-                          pending_.data(), static_cast<int>(pending_.size()));
+                          pending_.data(), static_cast<int>(pending_.size()), tex ? texture : nullptr);
             pending_.clear();
             return;
         }

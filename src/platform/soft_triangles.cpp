@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/texture.h"
+
 namespace brenvik {
 
 namespace {
@@ -43,8 +45,33 @@ struct Channels {
     bool hasAlpha;
 };
 
+// Reads an RGBA32 texture the way the renderer filters it, clamped at its edges.
+struct Sampler {
+    const std::uint8_t* pixels = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    bool linear = true;
+
+    Color Texel(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + x * 4;
+        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    }
+    Color At(float u, float v) const {
+        const float x = u * static_cast<float>(w) - 0.5f, y = v * static_cast<float>(h) - 0.5f;
+        if (!linear) return Texel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+        const Color a = Texel(x0, y0), b = Texel(x0 + 1, y0), c = Texel(x0, y0 + 1), d = Texel(x0 + 1, y0 + 1);
+        auto mix = [&](float p, float q, float r, float t) {
+            return (p * (1 - fx) + q * fx) * (1 - fy) + (r * (1 - fx) + t * fx) * fy;
+        };
+        return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    }
+};
+
 void FillOne(SDL_Surface* s, const Channels& ch, const SDL_Rect& area, const DrawVertex& va,
-             const DrawVertex& vb, const DrawVertex& vc) {
+             const DrawVertex& vb, const DrawVertex& vc, const Sampler* tex) {
     Fixed a = ToFixed(va.position), b = ToFixed(vb.position), c = ToFixed(vc.position);
     const DrawVertex* pa = &va;
     const DrawVertex* pb = &vb;
@@ -78,7 +105,7 @@ void FillOne(SDL_Surface* s, const Channels& ch, const SDL_Rect& area, const Dra
         bias[k] = OwnsEdge(e[k][0], e[k][1]) ? 0 : -1;
     }
     const float inv = 1.f / static_cast<float>(area2);
-    const bool flat = va.color == vb.color && vb.color == vc.color;
+    const bool flat = !tex && va.color == vb.color && vb.color == vc.color;
     const std::uint32_t alphaBits = ch.hasAlpha ? 0xffu << ch.aShift : 0;
     auto pack = [&](const Color& col) {
         return static_cast<std::uint32_t>(Byte(col.r)) << ch.rShift |
@@ -137,10 +164,14 @@ void FillOne(SDL_Surface* s, const Channels& ch, const SDL_Rect& area, const Dra
         const float d0 = static_cast<float>(stepX[0]) * inv, d1 = static_cast<float>(stepX[1]) * inv;
         for (int x = from; x <= to; ++x, l0 += d0, l1 += d1) {
             const float l2 = 1 - l0 - l1;
-            blend(row[x], {v[0]->color.r * l0 + v[1]->color.r * l1 + v[2]->color.r * l2,
-                           v[0]->color.g * l0 + v[1]->color.g * l1 + v[2]->color.g * l2,
-                           v[0]->color.b * l0 + v[1]->color.b * l1 + v[2]->color.b * l2,
-                           v[0]->color.a * l0 + v[1]->color.a * l1 + v[2]->color.a * l2});
+            Color col{v[0]->color.r * l0 + v[1]->color.r * l1 + v[2]->color.r * l2,
+                      v[0]->color.g * l0 + v[1]->color.g * l1 + v[2]->color.g * l2,
+                      v[0]->color.b * l0 + v[1]->color.b * l1 + v[2]->color.b * l2,
+                      v[0]->color.a * l0 + v[1]->color.a * l1 + v[2]->color.a * l2};
+            if (tex)
+                col = col * tex->At(v[0]->uv.x * l0 + v[1]->uv.x * l1 + v[2]->uv.x * l2,
+                                    v[0]->uv.y * l0 + v[1]->uv.y * l1 + v[2]->uv.y * l2);
+            blend(row[x], col);
         }
     }
 }
@@ -153,17 +184,21 @@ bool CanFillTriangles(const SDL_Surface* surface) {
 }
 
 void FillTriangles(SDL_Surface* surface, const PixelRect& clip, const DrawVertex* verts,
-                   const int* indices, int indexCount) {
+                   const int* indices, int indexCount, const Texture* texture) {
     if (!CanFillTriangles(surface)) return;
     const PixelRect area = PixelRect::Intersect(clip, {0, 0, surface->w, surface->h});
     if (area.empty()) return;
     const SDL_PixelFormat& f = *surface->format;
     const Channels ch{f.Rshift, f.Gshift, f.Bshift, f.Ashift, f.Amask != 0};
+    Sampler sampler;
+    const SDL_Surface* ts = texture ? texture->surface() : nullptr;
+    if (texture && (!ts || ts->w <= 0 || ts->h <= 0 || ts->format->format != SDL_PIXELFORMAT_RGBA32)) return;
+    if (ts) sampler = {static_cast<const std::uint8_t*>(ts->pixels), ts->w, ts->h, ts->pitch, texture->linearFilter()};
     const bool lock = SDL_MUSTLOCK(surface);
     if (lock && SDL_LockSurface(surface) != 0) return;
     const SDL_Rect r{area.x, area.y, area.width, area.height};
     for (int t = 0; t + 2 < indexCount; t += 3)
-        FillOne(surface, ch, r, verts[indices[t]], verts[indices[t + 1]], verts[indices[t + 2]]);
+        FillOne(surface, ch, r, verts[indices[t]], verts[indices[t + 1]], verts[indices[t + 2]], ts ? &sampler : nullptr);
     if (lock) SDL_UnlockSurface(surface);
 }
 

@@ -208,7 +208,8 @@ LevelCompletePopup& LevelCompletePopup::Create(GameObject& layer) {
     pictureImage.shape = Image::Shape::RoundedRectangle;
     pictureImage.cornerRadius = 40;
     pictureImage.raycastTarget = false;
-    GameObject& packBox = Ui::MakeRect(picture, "PackName", {0.5f, 0}, {0, 50}, {760, 80});
+    GameObject& packBox = Ui::MakeRect(picture, "PackName", {0.5f, 0}, {0, 50}, {420, 80});
+    Ui::MakePanel(packBox, Ui::kBacking, 40).raycastTarget = false;  // over a light picture too
     Text& pack = Ui::MakeText(packBox, "Text", "", 54, Color::White());
 
     Text& level = Line(card, "LevelText", -420, 100, 64, Ui::kCardTitle, true);

@@ -212,16 +212,25 @@ TEST(HeadlessDrawing, SoftEdgesKeepTheirSubPixelPlaceAndSharedEdgesBlendOnce) {
     renderer->SetClearColor(Color::Black());
     renderer->BeginFrame();
     const Color white = Color::White(), clear = Color::White().WithAlpha(0), half = Color::White().WithAlpha(0.5f);
-    auto draw = [&](std::vector<DrawVertex> v, std::vector<int> idx) {
-        renderer->DrawMesh(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), nullptr);
+    auto draw = [&](std::vector<DrawVertex> v, std::vector<int> idx, Texture* texture = nullptr) {
+        renderer->DrawMesh(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), texture);
     };
     // A ramp from opaque at x = 10.25 to clear at x = 11.25, as a rim beside a solid part.
     draw({{{10.25f, 0}, white, {}}, {{11.25f, 0}, clear, {}}, {{11.25f, 20}, clear, {}}, {{10.25f, 20}, white, {}}},
          {0, 1, 2, 2, 3, 0});
     // A translucent diamond made of two triangles that share its vertical diagonal.
     draw({{{50, 2}, half, {}}, {{62, 14}, half, {}}, {{50, 26}, half, {}}, {{38, 14}, half, {}}}, {0, 1, 2, 2, 3, 0});
+    // The same ramp over a red picture (as a category picture's rounded rim), from x = 70.25.
+    std::vector<std::uint8_t> red(4 * 4 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    auto picture = TextureFromPixels(4, 4, red.data());
+    draw({{{70.25f, 0}, white, {0, 0}}, {{71.25f, 0}, clear, {1, 0}}, {{71.25f, 20}, clear, {1, 1}},
+          {{70.25f, 20}, white, {0, 1}}},
+         {0, 1, 2, 2, 3, 0}, picture.get());
     renderer->Present();
     const auto cap = renderer->CaptureRGBA();
+    ExpectColor(cap.At(70, 10), {0.75f, 0, 0, 1}, "the textured ramp's first pixel");
+    ExpectColor(cap.At(71, 10), Color::Black(), "right of the textured ramp");
     struct Case {
         int x, y;
         float grey;
