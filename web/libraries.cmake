@@ -38,6 +38,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 
 # C++ exceptions are caught in the game (number parsing, JSON): the browser toolchain turns
-# catching off unless asked. The coroutine header the toolchain has is the older one.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# catching off unless asked. WebAssembly's own exceptions, not the toolchain's JavaScript
+# emulation, which sends every call that may throw through JavaScript: with them the game
+# scene builds three times as fast (parsing every level at start) and a drag's frames cost
+# half. The coroutine header the toolchain has is the older one.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)

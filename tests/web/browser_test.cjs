@@ -415,6 +415,15 @@ async function playsOnline(browser, server, artefacts, problems) {
   goal('drag frame mean, CPU slowed 4x', slow.meanMs, 8, 'ms');
   goal('longest drag frame, CPU slowed 4x', slow.maxMs, 33, 'ms');
 
+  // Online requests (the settings, sign-in, the game parameters, progress) went to the network
+  // only: the cache holds the page's files and nothing else.
+  const kept = await page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    return (await cache.keys()).map((r) => r.url.slice(document.baseURI.length));
+  }, cache);
+  if (kept.length !== OFFLINE_FILES.length || kept.some((f) => !OFFLINE_FILES.includes(f)))
+    problems.push('the offline copy holds other requests: ' + JSON.stringify(kept));
+
   const bytes = downloaded();
   console.log(`the first visit downloaded ${(bytes / MB).toFixed(2)} MB`);
   await page.reload();
