@@ -112,4 +112,21 @@ TEST(BackKeyStackOrder, TheNewestHandlerAnswersAndMayRemoveItself) {
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
 }
 
+// On the home screen the key quits; a host that cannot end the game (the web page) takes the
+// request instead, and the game goes on until the host leaves.
+TEST_F(BackKey, OnTheHomeScreenQuitsOrHandsTheQuitToItsHost) {
+    Seconds(0.5);
+    ASSERT_EQ(screens().CurrentScreenId(), "main");
+    int asked = 0;
+    engine->SetQuitRequestHandler([&] { ++asked; });
+    Back();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(engine->quitting());
+    EXPECT_EQ(State()["screen"], "main");
+    engine->SetQuitRequestHandler({});
+    Back();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(engine->quitting());
+}
+
 }  // namespace
