@@ -129,7 +129,7 @@ void BM_BuildDictionaryAndIndex(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<ExtraFileArr> files = config->ExtraWordFileArr;
         CreateWordAndMeaningDatas(files, roots);
-        benchmark::DoNotOptimize(files.front().wordDatas.front().Words().size());
+        benchmark::DoNotOptimize(files.front().wordDatas.front().size());
     }
 }
 BENCHMARK(BM_BuildDictionaryAndIndex)->Unit(benchmark::kMillisecond);

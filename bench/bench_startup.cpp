@@ -57,7 +57,7 @@ StartFigures StartOnce(const fs::path& data, const fs::path& cache) {
     StartFigures figures;
     figures.levels = CountLevels(gc);
     for (ExtraFileArr& file : gc.ExtraWordFileArr)
-        if (!file.wordDatas.empty()) figures.entries += file.wordDatas.front().Words().size();
+        if (!file.wordDatas.empty()) figures.entries += file.wordDatas.front().size();
     return figures;
 }
 

@@ -9,7 +9,8 @@ using namespace brenvik;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     wordNMean file{std::string(fuzz::Text(data, size))};
-    for (const ExtWordData& e : file.Words()) {
+    for (size_t i = 0; i < file.size(); ++i) {
+        const ExtWordData e = file.Entry(i);
         FUZZ_REQUIRE(file.GetLevelWordData(e.word) == file.LinearLookup(e.word));
         // Meanings are printed in the driver's state: that must never throw.
         JsonText(Json::array({e.word, e.meaning}));

@@ -2,6 +2,7 @@
 // The dictionary: one text file per first letter, each line "word|meaning". Decides which
 // spelled words that are not target words count as extra words, and supplies meanings.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,18 +16,23 @@ struct ExtWordData {
     bool operator==(const ExtWordData&) const = default;
 };
 
-// One parsed dictionary file. Parsed on first use; look-ups go through an index that gives the
-// same entry as a front-to-back search (the first line with that word).
+// One parsed dictionary file. Parsed on first use into one block of text (each entry's word
+// and meaning back to back) with an offset per entry: some 80,000 entries cost about the
+// size of the files, not a pair of strings each. Look-ups go through an index that gives the
+// same entry as a front-to-back search (the first line with that word); entries are handed
+// out as copies.
 class wordNMean {
 public:
     wordNMean() = default;
     explicit wordNMean(std::string text) : levelFileContents(std::move(text)) {}
 
-    const std::vector<ExtWordData>& Words();
-    // First entry whose word equals wo ignoring case; nullptr when none.
-    const ExtWordData* GetLevelWordData(std::string_view wo);
+    // Number of entries, and entry i (0 <= i < size()), in the file's order.
+    size_t size();
+    ExtWordData Entry(size_t i);
+    // First entry whose word equals wo ignoring case; nullopt when none.
+    std::optional<ExtWordData> GetLevelWordData(std::string_view wo);
     // The same answer by walking the entries; kept to check the index against.
-    const ExtWordData* LinearLookup(std::string_view wo);
+    std::optional<ExtWordData> LinearLookup(std::string_view wo);
 
     void Parse();
 
@@ -37,8 +43,15 @@ public:
     std::string sourcePath;
 
 private:
+    struct Span {
+        std::uint32_t at;          // where the word starts in block_
+        std::uint32_t wordLength;  // the meaning follows it, up to the next entry's word
+    };
+    std::string_view WordOf(size_t i) const;
+    std::string_view MeaningOf(size_t i) const;
     void Reindex();
-    std::vector<ExtWordData> words;
+    std::string block_;
+    std::vector<Span> entries_;
     std::vector<std::uint32_t> index_;  // entry numbers in word order
 };
 
@@ -72,7 +85,7 @@ public:
     explicit Dictionary(std::vector<ExtraFileArr>& files) { Build(files); }
     void Build(std::vector<ExtraFileArr>& files);
 
-    const ExtWordData* Find(std::string_view word);
+    std::optional<ExtWordData> Find(std::string_view word);
 
 private:
     std::vector<ExtraFileArr>* files_ = nullptr;

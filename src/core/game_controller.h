@@ -155,7 +155,7 @@ public:
     bool IsBoardComplete(ActiveLevel& level);
     void CreateWordAndMeaningDatas();
     // The dictionary entry of a word, or nullptr.
-    const ExtWordData* FindDictionaryEntry(const std::string& word);
+    std::optional<ExtWordData> FindDictionaryEntry(const std::string& word);
     // What the last OnWordSelected decided and changed (for the driver and tests).
     WordJudgement lastJudgement;
     RevealOutcome lastReveal;

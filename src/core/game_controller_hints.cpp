@@ -118,7 +118,7 @@ void GameController::ShowLetterForHint(ActiveLevel& level, const WordData& w, in
         if (r.wordCompleted) {
             ShowWordOnBoard(level, w);
             SetActive(MeaningButton, true);
-            const ExtWordData* entry = dictionary_.Find(w.Word);
+            const std::optional<ExtWordData> entry = dictionary_.Find(w.Word);
             listToshow(w.Word, entry ? entry->meaning : std::string());
         }
         ShowWordsOnBoard(level, r.completedCrossings);

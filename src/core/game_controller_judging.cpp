@@ -98,7 +98,7 @@ bool GameController::IsBoardComplete(ActiveLevel& level) {
     return brenvik::IsBoardComplete(*level.levelData, *level.levelSaveData);
 }
 
-const ExtWordData* GameController::FindDictionaryEntry(const std::string& word) {
+std::optional<ExtWordData> GameController::FindDictionaryEntry(const std::string& word) {
     return dictionary_.Find(word);
 }
 

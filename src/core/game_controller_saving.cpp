@@ -132,7 +132,7 @@ bool GameController::ParseSaveData(const Json& json) {
         }
         for (const std::string& p : stateProblems) problems.push_back("level '" + id + "': " + p);
         for (const std::string& word : state->foundWords) {
-            const ExtWordData* entry = dictionary_.Find(word);
+            const std::optional<ExtWordData> entry = dictionary_.Find(word);
             listToshow(word, entry ? entry->meaning : std::string());
         }
         levelSaveDatas.Set(id, std::move(state));

@@ -1,6 +1,7 @@
 #pragma once
 // Judging a released word and recording found words, as plain values: each step reports what
 // it changed (cells filled, crossing words completed) so the caller shows exactly that.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ enum class WordVerdict {
 struct WordJudgement {
     WordVerdict verdict = WordVerdict::Invalid;
     const WordData* target = nullptr;     // the target word, when the word is one
-    const ExtWordData* entry = nullptr;   // the dictionary entry, when there is one
+    std::optional<ExtWordData> entry;     // the dictionary entry, when there is one
 };
 
 // Decides what a spelled word is; changes nothing.

@@ -10,12 +10,20 @@ namespace brenvik {
 namespace {
 
 TEST(Dictionary, ParsesLinesOfWordAndMeaning) {
-    auto e = ParseDictionaryText("Tea|A Hot Drink\r\n  oat | grain |extra\nno-bar\nlast|no line feed");
-    ASSERT_EQ(e.size(), 3u);
+    const std::string text = "Tea|A Hot Drink\r\n  oat | grain |extra\nno-bar\nodd|\n|lone\nlast|no line feed";
+    auto e = ParseDictionaryText(text);
+    ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[0], (ExtWordData{"tea", "a hot drink"}));
     EXPECT_EQ(e[1], (ExtWordData{"oat ", " grain "}));  // only the whole line is trimmed
     EXPECT_EQ(e[2], (ExtWordData{"no-bar", ""}));
+    EXPECT_EQ(e[3], (ExtWordData{"odd", ""}));
+    EXPECT_EQ(e[4], (ExtWordData{"", "lone"}));
     EXPECT_TRUE(ParseDictionaryText("only|no line feed").empty());
+    // A parsed file keeps the same entries in its one block: each meaning ends where the next
+    // entry's word begins, empty ones included.
+    wordNMean file(text);
+    ASSERT_EQ(file.size(), e.size());
+    for (size_t i = 0; i < e.size(); ++i) EXPECT_EQ(file.Entry(i), e[i]) << i;
 }
 
 TEST(Dictionary, MeaningRowsAreCleanedLikeDictionaryLines) {
@@ -36,29 +44,32 @@ TEST(Dictionary, IndexGivesTheFirstEntryLikeTheLinearSearch) {
     wordNMean file(text);
     int duplicates = 0;
     for (const std::string& w : words) {
-        const ExtWordData* a = file.GetLevelWordData(w);
-        const ExtWordData* b = file.LinearLookup(w);
-        ASSERT_EQ(a, b) << w;
+        const std::optional<ExtWordData> a = file.GetLevelWordData(w);
+        const std::optional<ExtWordData> b = file.LinearLookup(w);
+        ASSERT_TRUE(a) << w;
+        ASSERT_EQ(a, b) << w;  // the meanings differ between repeats: the same entry
         if (a->meaning != "m" + std::to_string(&w - words.data())) ++duplicates;
     }
     EXPECT_GT(duplicates, 0) << "the data must hold repeated words to mean anything";
     EXPECT_EQ(file.GetLevelWordData("AAA"), file.LinearLookup("aaa"));
-    EXPECT_EQ(file.GetLevelWordData("zzz"), nullptr);
+    EXPECT_EQ(file.GetLevelWordData("zzz"), std::nullopt);
+    EXPECT_EQ(file.GetLevelWordData("a"), std::nullopt);  // a prefix of many words is none of them
 }
 
 TEST(Dictionary, AParsedFileDropsItsTextAndCopiesLookUpInTheirOwnEntries) {
     auto original = std::make_unique<wordNMean>("tea|a hot drink\ntan|a colour\n");
-    ASSERT_NE(original->GetLevelWordData("tea"), nullptr);
+    ASSERT_TRUE(original->GetLevelWordData("tea"));
     EXPECT_TRUE(original->levelFileContents.empty());
     wordNMean copy = *original;
     wordNMean assigned;
     assigned = *original;
     original.reset();  // a copy's index must not point into the file it came from
     for (wordNMean* file : {&copy, &assigned}) {
-        const ExtWordData* tan = file->GetLevelWordData("TAN");
-        ASSERT_NE(tan, nullptr);
+        const std::optional<ExtWordData> tan = file->GetLevelWordData("TAN");
+        ASSERT_TRUE(tan);
         EXPECT_EQ(tan->meaning, "a colour");
-        EXPECT_EQ(tan, &file->Words()[1]);
+        ASSERT_EQ(file->size(), 2u);
+        EXPECT_EQ(file->Entry(1), *tan);
     }
 }
 
@@ -71,12 +82,12 @@ TEST(Dictionary, PicksTheFileByTheExactFirstCharacter) {
     files[2].letterTxt = "B";
     files[2].wordDatas.emplace_back("bat|a flying mammal\n");
     Dictionary d(files);
-    ASSERT_NE(d.Find("tea"), nullptr);
+    ASSERT_TRUE(d.Find("tea"));
     EXPECT_EQ(d.Find("tea")->meaning, "a hot drink");
-    EXPECT_EQ(d.Find("tab"), nullptr);
-    EXPECT_EQ(d.Find("bat"), nullptr);  // "b" is not "B"
+    EXPECT_EQ(d.Find("tab"), std::nullopt);
+    EXPECT_EQ(d.Find("bat"), std::nullopt);  // "b" is not "B"
     EXPECT_EQ(d.Find("Bat")->word, "bat");
-    EXPECT_EQ(d.Find(""), nullptr);
+    EXPECT_EQ(d.Find(""), std::nullopt);
 }
 
 }  // namespace
