@@ -1,5 +1,5 @@
 // The "getProgress" answer's object as the running game restores it: a position it takes lies
-// inside the catalogue, and the coins never go negative.
+// inside the catalogue (or marks every level done), and the coins never go negative.
 // seeds: tests/fixtures/fuzz_seeds/cloud
 #include "core/game_controller.h"
 #include "fuzz_game.h"
@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every input starts from the first level, so that any position can be further on.
     gc->NextPackIndex = gc->NextCategoryIndex = gc->NextLevelIndex = 0;
     gc->LastLevelCompleted = false;
-    if (cloud->Restore(std::string(fuzz::Text(data, size))))
-        FUZZ_REQUIRE(gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex) != nullptr);
+    // A taken position is a level of the catalogue, or the one past the last when all are done.
+    if (cloud->Restore(std::string(fuzz::Text(data, size))) == CloudProgress::Outcome::Taken)
+        FUZZ_REQUIRE(gc->LastLevelCompleted ||
+                     gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex) != nullptr);
     FUZZ_REQUIRE(gc->Coins >= 0);
     fuzz::Frames(*engine, 1);
     return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DailyPuzzle* daily = DailyPuzzle::Instance();
     if (!engine || !daily) return 0;
     std::filesystem::create_directories(DailyPuzzle::DialyPuzzleDirectoryPath());
-    fuzz::WriteInput(DailyPuzzle::SaveFilePathGetFile(), data, size);
+    fuzz::WriteInput(daily->SaveFilePathGetFile(), data, size);
     daily->getJsonFile();  // today's file is present: read, no request
     if (daily->OnDailyPuzzleScreenPlayClicked()) {
         fuzz::Frames(*engine, 2);
