@@ -128,14 +128,15 @@ const Glyph& FontFace::GetGlyph(char32_t ch) {
             // A full atlas leaves the glyph blank rather than drawing it over another one.
             if (placed && atlas_ && ax + w <= atlas_->width() && ay + h <= atlas_->height()) {
                 SDL_Surface* dst = atlas_->surface();
+                const int alpha = atlas_->ChannelBytes()[3];
                 for (int y = 0; y < h; ++y) {
                     const auto* src =
                         static_cast<const std::uint8_t*>(s->pixels) + (y0 + y) * s->pitch + x0 * 4;
                     auto* out =
                         static_cast<std::uint8_t*>(dst->pixels) + (ay + y) * dst->pitch + ax * 4;
                     for (int x = 0; x < w; ++x) {
-                        out[x * 4 + 0] = out[x * 4 + 1] = out[x * 4 + 2] = 255;
-                        out[x * 4 + 3] = src[x * 4 + 3];
+                        out[x * 4 + 0] = out[x * 4 + 1] = out[x * 4 + 2] = out[x * 4 + 3] = 255;
+                        out[x * 4 + alpha] = src[x * 4 + 3];
                     }
                 }
                 atlas_->MarkModified();
@@ -182,10 +183,9 @@ void FontFace::Grow() {
     int ow = atlas_->width(), oh = atlas_->height();
     int nw = std::min(ow * 2, kAtlasMax), nh = std::min(oh * 2, kAtlasMax);
     SDL_Surface* bigger = NewAtlasSurface(nw, nh);
-    SDL_Surface* old = atlas_->surface();
-    for (int y = 0; y < oh; ++y)
-        std::copy_n(static_cast<const std::uint8_t*>(old->pixels) + y * old->pitch, ow * 4,
-                    static_cast<std::uint8_t*>(bigger->pixels) + y * bigger->pitch);
+    SDL_Surface* old = atlas_->surface();  // RGBA32, or a software renderer's order
+    SDL_ConvertPixels(ow, oh, old->format->format, old->pixels, old->pitch, bigger->format->format, bigger->pixels,
+                      bigger->pitch);
     atlas_->ReplaceSurface(bigger);
     // Glyphs keep their pixel places; only their normalised uvs change. Packing continues on
     // a fresh shelf below everything placed so far (the old right-hand gap stays unused).

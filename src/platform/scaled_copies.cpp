@@ -34,6 +34,15 @@ SDL_Texture* ScaledCopies::Get(Texture& texture, const SDL_Rect& src, int width,
     SDL_Rect part = src;
     const int failed = texture.linearFilter() ? SDL_SoftStretchLinear(from, &part, scaled, nullptr)
                                               : SDL_SoftStretch(from, &part, scaled, nullptr);
+    // Copies are blitted from RGBA32 whatever order the texture keeps its pixels in (a software
+    // renderer's is its own): SDL blends each order with its own rounding, and a picture must
+    // not change shade with where its pixels live.
+    if (!failed && scaled->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(scaled, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(scaled);
+        scaled = rgba;
+        if (!scaled) return nullptr;
+    }
     SDL_Texture* out = failed ? nullptr : SDL_CreateTextureFromSurface(renderer_, scaled);
     SDL_FreeSurface(scaled);
     if (!out) return nullptr;

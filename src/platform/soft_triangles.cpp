@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/texture.h"
@@ -45,17 +46,18 @@ struct Channels {
     bool hasAlpha;
 };
 
-// Reads an RGBA32 texture the way the renderer filters it, clamped at its edges.
+// Reads a texture's pixels the way the renderer filters them, clamped at its edges.
 struct Sampler {
     const std::uint8_t* pixels = nullptr;
     int w = 0, h = 0, pitch = 0;
     bool linear = true;
+    std::array<int, 4> bytes{0, 1, 2, 3};  // where red, green, blue and alpha lie in a pixel
 
     Color Texel(int x, int y) const {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
         const std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * pitch + x * 4;
-        return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+        return {p[bytes[0]] / 255.f, p[bytes[1]] / 255.f, p[bytes[2]] / 255.f, p[bytes[3]] / 255.f};
     }
     Color At(float u, float v) const {
         const float x = u * static_cast<float>(w) - 0.5f, y = v * static_cast<float>(h) - 0.5f;
@@ -192,8 +194,10 @@ void FillTriangles(SDL_Surface* surface, const PixelRect& clip, const DrawVertex
     const Channels ch{f.Rshift, f.Gshift, f.Bshift, f.Ashift, f.Amask != 0};
     Sampler sampler;
     const SDL_Surface* ts = texture ? texture->surface() : nullptr;
-    if (texture && (!ts || ts->w <= 0 || ts->h <= 0 || ts->format->format != SDL_PIXELFORMAT_RGBA32)) return;
-    if (ts) sampler = {static_cast<const std::uint8_t*>(ts->pixels), ts->w, ts->h, ts->pitch, texture->linearFilter()};
+    if (texture && (!ts || ts->w <= 0 || ts->h <= 0 || ts->format->BytesPerPixel != 4)) return;
+    if (ts)
+        sampler = {static_cast<const std::uint8_t*>(ts->pixels), ts->w, ts->h, ts->pitch, texture->linearFilter(),
+                   texture->ChannelBytes()};
     const bool lock = SDL_MUSTLOCK(surface);
     if (lock && SDL_LockSurface(surface) != 0) return;
     const SDL_Rect r{area.x, area.y, area.width, area.height};

@@ -62,8 +62,14 @@ Texture::Texture(SDL_Surface* surface, bool linearFilter)
 Texture::~Texture() {
     auto& live = LiveTextures();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    SDL_FreeSurface(surface_);  // a view of backing_'s pixels frees only itself
     for (Copy& c : copies_) SDL_DestroyTexture(c.texture);
-    SDL_FreeSurface(surface_);
+}
+
+std::array<int, 4> Texture::ChannelBytes() const {
+    const SDL_PixelFormat& f = *surface_->format;
+    auto byte = [](int shift) { return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8; };
+    return {byte(f.Rshift), byte(f.Gshift), byte(f.Bshift), byte(f.Ashift)};
 }
 
 int Texture::width() const {
@@ -77,7 +83,8 @@ Color Texture::GetPixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
     const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
     const std::uint8_t* p = row + x * 4;
-    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    const auto [r, g, b, a] = ChannelBytes();
+    return {p[r] / 255.f, p[g] / 255.f, p[b] / 255.f, p[a] / 255.f};
 }
 
 void Texture::ReplaceSurface(SDL_Surface* surface) {
@@ -85,6 +92,7 @@ void Texture::ReplaceSurface(SDL_Surface* surface) {
     if (!s) return;
     SDL_FreeSurface(surface_);
     surface_ = s;
+    backing_ = nullptr;  // destroyed with the other copies below
     // Size may differ: the GPU copies cannot be updated in place.
     for (Copy& c : copies_) SDL_DestroyTexture(c.texture);
     copies_.clear();
@@ -95,23 +103,51 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer) {
     for (Copy& c : copies_) {
         if (c.renderer != renderer) continue;
         if (c.version != version_) {
-            Upload(c.texture);
+            if (c.texture != backing_) Upload(c.texture);  // the pixels written are its own
             c.version = version_;
         }
         return c.texture;
     }
+    SDL_RendererInfo info;
+    const bool share = !backing_ && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // ARGB8888 is what SDL's software blitters have fast paths for (and GPUs take it too).
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       share ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                        surface_->w, surface_->h);
     if (!t) {
         Log::Warning(std::string("texture upload failed: ") + SDL_GetError());
         return nullptr;
     }
     Upload(t);
+    if (share) ShareWith(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, linearFilter_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     copies_.push_back({renderer, t, version_});
     return t;
+}
+
+void Texture::ShareWith(SDL_Texture* texture) {
+    // A software renderer's streaming texture is a surface of its own; locking hands out its
+    // pixels, which stay where they are until the texture is destroyed.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    SDL_UnlockTexture(texture);
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface_->w, surface_->h, 32, pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!view) return;
+    SDL_FreeSurface(surface_);
+    surface_ = view;
+    backing_ = texture;
+}
+
+void Texture::Unshare() {
+    if (!backing_) return;
+    SDL_Surface* own = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!own) own = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FreeSurface(surface_);
+    surface_ = own;
+    backing_ = nullptr;
 }
 
 void Texture::Upload(SDL_Texture* texture) const {
@@ -122,7 +158,7 @@ void Texture::Upload(SDL_Texture* texture) const {
     std::vector<std::uint8_t> argb(static_cast<size_t>(w) * 4 * std::min(kBandRows, surface_->h));
     for (int y = 0; y < surface_->h; y += kBandRows) {
         const int rows = std::min(kBandRows, surface_->h - y);
-        SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32,
+        SDL_ConvertPixels(w, rows, surface_->format->format,
                           static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch,
                           surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4);
         const SDL_Rect band{0, y, w, rows};
@@ -134,7 +170,10 @@ void Texture::ForgetRenderer(SDL_Renderer* renderer) {
     for (Texture* t : LiveTextures()) {
         auto& copies = t->copies_;
         for (Copy& c : copies)
-            if (c.renderer == renderer) SDL_DestroyTexture(c.texture);
+            if (c.renderer == renderer) {
+                if (c.texture == t->backing_) t->Unshare();
+                SDL_DestroyTexture(c.texture);
+            }
         copies.erase(std::remove_if(copies.begin(), copies.end(),
                                     [&](const Copy& c) { return c.renderer == renderer; }),
                      copies.end());

@@ -2,6 +2,12 @@
 // Pixels in memory (an RGBA surface) that graphics draw from. Each renderer makes its own GPU
 // copy on first use and refreshes it when the pixels change (MarkModified). Textures loaded by
 // path are shared while anything holds them.
+//
+// A software renderer's texture is itself pixels in memory, so there the first software
+// renderer's texture becomes the only copy: surface() then shows that texture's pixels (in
+// the renderer's ARGB8888 order, see ChannelBytes) and writes to it need no upload. Should
+// that renderer go first, the pixels are copied back into a surface of the texture's own.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +35,8 @@ class Texture {
     int height() const;
     Vector2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
     SDL_Surface* surface() const { return surface_; }
+    // Where red, green, blue and alpha lie among the 4 bytes of one of surface()'s pixels.
+    std::array<int, 4> ChannelBytes() const;
     // Straight (not premultiplied) colour of one pixel; transparent black outside.
     Color GetPixel(int x, int y) const;
     bool linearFilter() const { return linearFilter_; }
@@ -53,7 +61,12 @@ class Texture {
         std::uint64_t version;
     };
     void Upload(SDL_Texture* texture) const;
+    // Makes texture (a software renderer's, streaming) the one copy of the pixels.
+    void ShareWith(SDL_Texture* texture);
+    // Gives surface_ pixels of its own again, before backing_ goes.
+    void Unshare();
     SDL_Surface* surface_;
+    SDL_Texture* backing_ = nullptr;  // the texture whose pixels surface_ shows, if any
     bool linearFilter_;
     std::uint64_t version_ = 1;
     std::uint64_t uid_;

@@ -247,5 +247,69 @@ TEST(HeadlessDrawing, SoftEdgesKeepTheirSubPixelPlaceAndSharedEdgesBlendOnce) {
     for (const Case& c : cases) ExpectColor(cap.At(c.x, c.y), {c.grey, c.grey, c.grey, 1}, c.where);
 }
 
+// On a software renderer a picture's pixels live in one place, the renderer's own texture:
+// what is written to them shows in the next frame, drawn as a blit or as triangles, and they
+// stay readable after that renderer is gone.
+TEST(HeadlessDrawing, APictureSharedWithTheSoftwareRendererOutlivesIt) {
+    const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto picture = TextureFromPixels(2, 2, rgba);  // red green / blue white
+    ASSERT_NE(picture, nullptr);
+    picture->MarkModified();
+    const Color white = Color::White();
+    // The picture 1:1 at (0, 0) as a blit, and a triangle of its top-left half far right.
+    auto draw = [&](SdlRenderer& r) {
+        r.BeginFrame();
+        const std::vector<DrawVertex> quad{
+            {{0, 0}, white, {0, 0}}, {{2, 0}, white, {1, 0}}, {{2, 2}, white, {1, 1}}, {{0, 2}, white, {0, 1}}};
+        const std::vector<int> two{0, 1, 2, 2, 3, 0};
+        r.DrawMesh(quad.data(), 4, two.data(), 6, picture.get());
+        const std::vector<DrawVertex> tri{
+            {{10, 0}, white, {0, 0}}, {{30, 0}, white, {1, 0}}, {{10, 20}, white, {0, 1}}};
+        const std::vector<int> one{0, 1, 2};
+        r.DrawMesh(tri.data(), 3, one.data(), 3, picture.get());
+        r.Present();
+        return r.CaptureRGBA();
+    };
+    struct Case {
+        int x, y;
+        Color colour;
+        const char* where;
+    };
+    auto expect = [&](const SdlRenderer::Capture& cap, std::vector<Case> cases, const char* when) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(when);
+            ExpectColor(cap.At(c.x, c.y), c.colour, c.where);
+        }
+    };
+    std::string error;
+    auto first = SdlRenderer::CreateHeadless(40, 20, &error);
+    ASSERT_NE(first, nullptr) << error;
+    first->SetClearColor(Color::Black());
+    expect(draw(*first),
+           {{0, 0, {1, 0, 0, 1}, "blit, red"}, {1, 0, {0, 1, 0, 1}, "blit, green"}, {0, 1, {0, 0, 1, 1}, "blit, blue"},
+            {11, 1, {1, 0, 0, 1}, "triangle, red corner"}, {11, 18, {0, 0, 1, 1}, "triangle, blue corner"}},
+           "first drawn");
+    ExpectColor(picture->GetPixel(1, 0), {0, 1, 0, 1}, "read back while shared");
+
+    // A write through the picture's pixels, whatever their order, shows without a new upload.
+    SDL_Surface* s = picture->surface();
+    const auto bytes = picture->ChannelBytes();
+    auto* green = static_cast<std::uint8_t*>(s->pixels) + 4;
+    green[bytes[0]] = 255, green[bytes[1]] = 255, green[bytes[2]] = 0, green[bytes[3]] = 255;  // yellow
+    picture->MarkModified();
+    expect(draw(*first), {{1, 0, {1, 1, 0, 1}, "blit, now yellow"}, {28, 1, {1, 1, 0, 1}, "triangle, now yellow"}},
+           "after the write");
+
+    first.reset();
+    ExpectColor(picture->GetPixel(1, 0), {1, 1, 0, 1}, "read back after the renderer went");
+    ExpectColor(picture->GetPixel(0, 1), {0, 0, 1, 1}, "blue after the renderer went");
+    auto second = SdlRenderer::CreateHeadless(40, 20, &error);
+    ASSERT_NE(second, nullptr) << error;
+    second->SetClearColor(Color::Black());
+    expect(draw(*second), {{0, 0, {1, 0, 0, 1}, "blit, red"}, {1, 0, {1, 1, 0, 1}, "blit, yellow"},
+                           {1, 1, {1, 1, 1, 1}, "blit, white"}, {11, 18, {0, 0, 1, 1}, "triangle, blue corner"}},
+           "on a second renderer");
+}
+
 }  // namespace
 }  // namespace brenvik
