@@ -109,7 +109,9 @@ TEST(WebPage, ServesOnlyListedKindsOfPlainFiles) {
         auto r = client.Get(c.path, {{"Accept-Encoding", c.acceptEncoding}});
         ASSERT_TRUE(r) << c.path;
         EXPECT_EQ(r->status, c.status) << c.path << " " << c.acceptEncoding;
-        if (c.body) EXPECT_EQ(r->body, c.body) << c.path << " " << c.acceptEncoding;
+        if (c.body) {
+            EXPECT_EQ(r->body, c.body) << c.path << " " << c.acceptEncoding;
+        }
         EXPECT_EQ(r->body.find("not for the web"), std::string::npos) << c.path;
     }
 }

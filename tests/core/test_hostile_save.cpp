@@ -55,7 +55,9 @@ TEST(HostileSave, WrongTypesAreKeptAsideAndSoundValuesKept) {
             EXPECT_EQ(game.gc->Coins, c.coins) << c.name;
             auto cats = game.gc->GetLevelSaveData("h-cats");
             EXPECT_EQ(cats != nullptr, c.catsKept) << c.name;
-            if (cats) EXPECT_EQ(cats->foundWords, std::vector<std::string>{"cats"}) << c.name;
+            if (cats) {
+                EXPECT_EQ(cats->foundWords, std::vector<std::string>{"cats"}) << c.name;
+            }
             EXPECT_EQ(game.saveManager->keptAside().size(), 1u) << c.name;
             game.scene->SendApplicationPause(true);  // the save goes over the file now
         }

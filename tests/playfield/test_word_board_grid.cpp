@@ -250,8 +250,11 @@ TEST(WordBoardGrid, AWordSpelledAgainFlashesItsFoundTilesBackToThePackColour) {
     // A hidden cell of another word is not lit.
     b.board->ShakeWord(b.level->Word("sun"));
     RunFrames(b.scene, 2);
-    for (WordBoardCell* c : b.board->GetWordGridCells(b.level->Word("sun")))
-        if (c->CurrentState != WordBoardCell::State::Found) EXPECT_FALSE(c->letterBackground->gameObject().activeSelf());
+    for (WordBoardCell* c : b.board->GetWordGridCells(b.level->Word("sun"))) {
+        if (c->CurrentState != WordBoardCell::State::Found) {
+            EXPECT_FALSE(c->letterBackground->gameObject().activeSelf());
+        }
+    }
 }
 
 TEST(WordBoardGrid, PressOnACellRaisesTheBoardEventWithItsPosition) {

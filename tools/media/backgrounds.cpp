@@ -51,8 +51,6 @@ Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-double Luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
-
 // Rotates a colour around the grey axis by deg degrees.
 Rgb TurnHue(Rgb c, double deg) {
     double a = deg * M_PI / 180.0, cs = std::cos(a), sn = std::sin(a), k = 1.0 / 3.0;
