@@ -26,6 +26,9 @@
 #include "platform/web_requests.h"
 #include "platform/web_storage.h"
 
+// Tells the page the back key was handled; leaving = 1 when the game asks to leave the page.
+EM_JS(void, brenvik_back_taken, (int leaving), { Module.brenvikBackTaken(leaving); });
+
 // The online settings' URLs are relative to the page: made whole here, they name the server the
 // page came from, whatever address the player reached it by. Answers through
 // brenvik_online_settings(1) once the settings are in file, or (0) when there are none.
@@ -87,7 +90,7 @@ void Frame() {
     const double ms = emscripten_get_now() - start;
     // A frame that stepped has handled the back key (or an ask to leave came by itself).
     if ((g.backPending && g.engine->clock().time() != gameTime) || g.leaveRequested) {
-        EM_ASM(Module.brenvikBackTaken($0), g.leaveRequested ? 1 : 0);
+        brenvik_back_taken(g.leaveRequested ? 1 : 0);
         g.backPending = g.leaveRequested = false;
     }
     ++g.stats.frames;

@@ -201,7 +201,6 @@ private:
     bool slept_ = false;
     double plannedWait_ = 0;  // what the last frame said it could sleep
     int quietFramesLeft_ = 0;  // frames still run after the last change or input
-    bool inputSinceStep_ = false;
     std::map<int, std::function<bool()>> keepAwake_;
     int nextKeepAwake_ = 1;
     // How long a font size no text uses keeps its face and atlas (a zoom passes through sizes

@@ -22,15 +22,15 @@
 namespace brenvik {
 
 namespace {
-// A driver that needs longer than this to open a window is treated as broken.
-constexpr int kProbeTimeoutMs = 4000;
-
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
 #ifndef __EMSCRIPTEN__
+// A driver that needs longer than this to open a window is treated as broken.
+constexpr int kProbeTimeoutMs = 4000;
+
 // In the child: opens a hidden GL window and writes GL_RENDERER to fd. Never returns.
 [[noreturn]] void RunProbeChild(int fd) {
     int status = 1;
