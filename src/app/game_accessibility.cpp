@@ -3,14 +3,10 @@
 #include "core/game_controller.h"
 #include "platform/image.h"
 #include "playfield/letter_wheel.h"
+#include "playfield/theme.h"
 #include "playfield/word_board.h"
 
 namespace brenvik {
-namespace {
-constexpr Color kShade{0.02f, 0.04f, 0.12f, 0.35f};
-constexpr Color kShadeHighContrast{0.01f, 0.02f, 0.06f, 0.82f};
-}  // namespace
-
 void GameAccessibility::Start() {
     Restyle(Accessibility::Current(), false);
     listener_ = Accessibility::onChanged().AddListener(
@@ -23,7 +19,7 @@ void GameAccessibility::OnDestroy() {
 }
 
 void GameAccessibility::Restyle(const AccessibilityOptions& o, bool rebuildLevel) {
-    if (shade) shade->color = o.highContrast ? kShadeHighContrast : kShade;
+    if (shade) shade->color = o.highContrast ? kTheme.screen.shadeHighContrast : kTheme.screen.shade;
     GameController* gc = GameController::Instance();
     if (!rebuildLevel || !gc || !gc->CurrentActiveLevel) return;
     ActiveLevel& level = *gc->CurrentActiveLevel;

@@ -15,7 +15,6 @@
 #include "app/script_driver.h"
 #include "app/share_sound_setup.h"
 #include "shell/sound_manager.h"
-#include "app/theme.h"
 #include "playfield/ui_factory.h"
 #include "core/game_controller.h"
 #include "core/hint_choice.h"
@@ -36,6 +35,7 @@
 #include "playfield/play_screen_layout.h"
 #include "playfield/selected_letters.h"
 #include "playfield/target_hint_prompt.h"
+#include "playfield/theme.h"
 #include "playfield/wheel_tutorial.h"
 #include "platform/settings_store.h"
 #include "playfield/ui_animation.h"
@@ -56,17 +56,14 @@ unsigned& SceneSeed() {
     return seed;
 }
 
-constexpr Color kHintButton{0.36f, 0.42f, 0.78f, 1};
-constexpr Color kToolButton{0.20f, 0.55f, 0.62f, 1};
-
 // A hint button whose look follows the coins and what is left to reveal.
 IconButton HintButton(GameObject& parent, const std::string& name, VectorIcon::Kind kind,
                       std::function<int()> price, std::function<bool(const AvailableHints&)> reveals,
                       bool targeted = false) {
-    IconButton parts = MakeIconButton(parent, name, kind, kHintButton, true);
+    IconButton parts = MakeIconButton(parent, name, kind, kTheme.button.accent, true);
     auto& look = parts.button->gameObject().AddComponent<HintButtonLook>();
     look.parts = parts;
-    look.idle = kHintButton;
+    look.idle = kTheme.button.accent;
     look.affordable = [price] {
         GameController* gc = GameController::Instance();
         return gc && gc->Coins >= price();
@@ -84,8 +81,6 @@ IconButton HintButton(GameObject& parent, const std::string& name, VectorIcon::K
         };
     return parts;
 }
-constexpr Color kNotice{0.86f, 0.36f, 0.30f, 0.95f};
-
 }  // namespace
 
 const char* const kTutorialSeenKey = "tutorialSeen";
@@ -123,12 +118,12 @@ void BuildGameScene(Scene& scene) {
     GameObject& selectedArea = Ui::MakeRect(gameArea, "SelectedArea", {0.5f, 1}, {0, -1030}, {900, 130});
     auto& selected = SelectedLetters::Create(selectedArea);
     GameObject& tooShort = Ui::MakeRect(gameArea, "ExtraWordSizeImg", {0.5f, 1}, {0, -1030}, {760, 130});
-    Ui::MakePanel(tooShort, kNotice, 65).raycastTarget = false;
+    Ui::MakePanel(tooShort, kTheme.play.notice, 65).raycastTarget = false;
     Ui::MakeText(tooShort, "Text", "Bonus words need 3 letters", 42, Color::White());
     tooShort.SetActive(false);
     // Told once when progress cannot be written (a full or read-only disk).
     GameObject& saveFailed = Ui::MakeRect(gameArea, "SaveFailedNotice", {0.5f, 1}, {0, -200}, {960, 120});
-    Ui::MakePanel(saveFailed, kNotice, 40).raycastTarget = false;
+    Ui::MakePanel(saveFailed, kTheme.play.notice, 40).raycastTarget = false;
     auto& saveNotice = gameArea.AddComponent<SaveFailureNotice>();
     saveNotice.panel = &saveFailed;
     saveNotice.label = &Ui::MakeText(saveFailed, "Text", "", 34, Color::White());
@@ -143,9 +138,9 @@ void BuildGameScene(Scene& scene) {
     if (SceneSeed()) wheel.SetRandomSeed(SceneSeed());
 
     using Icon = VectorIcon::Kind;
-    Button& shuffle = *MakeIconButton(gameArea, "ShuffleButton", Icon::Shuffle, kToolButton, false).button;
-    Button& meaning = *MakeIconButton(gameArea, "MeaningButton", Icon::Book, kToolButton, false).button;
-    Button& help = Ui::MakeButton(gameArea, "HelpButton", "Share", {0, 0}, {0, 0}, {136, 136}, kToolButton, 36);
+    Button& shuffle = *MakeIconButton(gameArea, "ShuffleButton", Icon::Shuffle, kTheme.button.tool, false).button;
+    Button& meaning = *MakeIconButton(gameArea, "MeaningButton", Icon::Book, kTheme.button.tool, false).button;
+    Button& help = Ui::MakeButton(gameArea, "HelpButton", "Share", {0, 0}, {0, 0}, {136, 136}, kTheme.button.tool, 36);
     IconButton hintParts = HintButton(gameArea, "HintButton", Icon::Bulb, GameController::CoinCostPerHint,
                                       [](const AvailableHints& h) { return h.single; });
     IconButton multiParts = HintButton(gameArea, "MultiHintButton", Icon::Bulbs, GameController::CoinCostPerMultiHint,

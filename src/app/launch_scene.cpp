@@ -1,10 +1,10 @@
 #include "app/launch_scene.h"
 
-#include "app/theme.h"
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
@@ -27,12 +27,12 @@ void BuildLaunchScene(Scene& scene) {
 
     GameObject& bg = scene.CreateObject("Background", &root);
     bg.transform().StretchToParent();
-    Ui::MakePanel(bg, Theme::kBackgroundTop, 0).raycastTarget = false;
+    Ui::MakePanel(bg, kTheme.screen.backgroundTop, 0).raycastTarget = false;
 
     GameObject& title = Ui::MakeRect(root, "Title", {0.5f, 0.5f}, {0, 120}, {960, 260});
-    Ui::MakeText(title, "Text", "Brenvik", 180, Theme::kTitle);
+    Ui::MakeText(title, "Text", "Brenvik", 180, kTheme.screen.title);
     GameObject& tagline = Ui::MakeRect(root, "Tagline", {0.5f, 0.5f}, {0, -60}, {960, 100});
-    Ui::MakeText(tagline, "Text", "words on a wheel", 56, Theme::kSubtitle, TextAnchor::MiddleCenter, false);
+    Ui::MakeText(tagline, "Text", "words on a wheel", 56, kTheme.screen.subtitle, TextAnchor::MiddleCenter, false);
 
     root.AddComponent<Login>().waitSeconds = LaunchWait();
 }

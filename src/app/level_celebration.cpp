@@ -18,6 +18,7 @@
 #include "playfield/celebration.h"
 #include "playfield/level_complete_popup.h"
 #include "playfield/pack_color.h"
+#include "playfield/theme.h"
 #include "playfield/ui_utilities.h"
 #include "playfield/word_board.h"
 #include "shell/share_panel.h"
@@ -101,10 +102,10 @@ void LevelCelebration::Celebrate(const PopupValues& inData) {
     const Vector2 canvas = layer->scene().canvasSize();
     const float halfColumn = std::min(canvas.x / 2, canvas.y * 0.28f) * 0.85f;
     const Color pack = level ? PackColor(*level) : Color::White();
-    const Color gold{1.0f, 0.83f, 0.36f, 1};
     const bool big = kind != CompletionCard::Kind::None;
+    const Color gold = kTheme.play.confettiGold;
     const std::vector<Color> colours = big ? std::vector<Color>{gold, Color::White(), pack, gold}
-                                           : std::vector<Color>{pack, gold, Color::White(), {0.36f, 0.42f, 0.78f, 1}};
+                                           : std::vector<Color>{pack, gold, Color::White(), kTheme.button.accent};
     for (const float side : {-1.0f, 1.0f}) {
         ConfettiShot shot;
         shot.from = {canvas.x / 2 + side * halfColumn, canvas.y * 0.22f};

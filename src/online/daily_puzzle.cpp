@@ -10,6 +10,7 @@
 #include "platform/file_util.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "playfield/theme.h"
 
 namespace brenvik {
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ bool DailyPuzzle::OnDailyPuzzleScreenPlayClicked() {
     puzzlePack_ = PackInfo{};
     puzzlePack_.packName = "puzzle";
     // A green the tiles' white letters can be read on (pure green gives them 1.4:1).
-    puzzlePack_.color = Color{0.16f, 0.60f, 0.30f, 1};
+    puzzlePack_.color = kTheme.dailyPack;
     puzzleCategory_ = CategoryInfo{};
     puzzleCategory_.displayName = "Crow";
     puzzleCategory_.coinsAwarded = 0;

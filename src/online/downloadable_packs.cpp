@@ -13,6 +13,7 @@
 #include "platform/file_util.h"
 #include "platform/log.h"
 #include "platform/screen_picture.h"
+#include "playfield/theme.h"
 #include "shared/pack_name.h"
 
 namespace brenvik {
@@ -50,7 +51,7 @@ std::string SpecialPacks::ShortName(const std::string& folder) {
 Color SpecialPacks::ParseColour(const std::string& text) {
     size_t b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
     std::string_view t = b == std::string::npos ? std::string_view() : std::string_view(text).substr(b, e - b + 1);
-    return Color::ParseHex(t).value_or(Color{0, 1, 0, 1});
+    return Color::ParseHex(t).value_or(kTheme.unknownPack);
 }
 
 void SpecialPacks::recallStartForRefres() {

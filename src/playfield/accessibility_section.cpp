@@ -8,13 +8,12 @@
 #include "platform/text.h"
 #include "platform/toggle.h"
 #include "playfield/accessibility.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
 namespace {
 
-constexpr Color kTrackOff{0.62f, 0.64f, 0.70f, 1};
-constexpr Color kTrackOn{0.24f, 0.62f, 0.40f, 1};
 constexpr Vector2 kSectionSize{760, 330};
 
 // Keeps a switch's knob side, track colour and word in step with its value.
@@ -25,7 +24,7 @@ class SwitchLook : public Component {
     RectTransform* knob = nullptr;
     Text* word = nullptr;
     void Show(bool on) {
-        if (track) track->color = on ? kTrackOn : kTrackOff;
+        if (track) track->color = on ? kTheme.toggleOn : kTheme.toggleOff;
         if (knob) knob->anchoredPosition.x = on ? 36.0f : -36.0f;
         if (word) word->text = on ? "ON" : "OFF";
     }
@@ -37,17 +36,17 @@ Toggle& MakeSettingsSwitchRow(GameObject& parent, const std::string& name, const
                               bool on, std::function<void(bool)> changed) {
     GameObject& row = Ui::MakeRect(parent, name + "Row", {0.5f, 1}, {0, y}, {kSectionSize.x, 100});
     GameObject& caption = Ui::MakeRect(row, "Caption", {0, 0.5f}, {230, 0}, {440, 90});
-    Ui::MakeText(caption, "Text", label, 44, Ui::kCardText, TextAnchor::MiddleLeft);
+    Ui::MakeText(caption, "Text", label, 44, kTheme.card.text, TextAnchor::MiddleLeft);
 
     GameObject& sw = Ui::MakeRect(row, name, {1, 0.5f}, {-190, 0}, {150, 80});
-    Image& track = Ui::MakePanel(sw, kTrackOff, 40);
+    Image& track = Ui::MakePanel(sw, kTheme.toggleOff, 40);
     GameObject& knobObj = Ui::MakeRect(sw, "Knob", {0.5f, 0.5f}, {-36, 0}, {66, 66});
     auto& knob = knobObj.AddComponent<Image>();
     knob.shape = Image::Shape::Circle;
     knob.color = Color::White();
     knob.raycastTarget = false;
     GameObject& wordObj = Ui::MakeRect(row, "State", {1, 0.5f}, {-50, 0}, {100, 80});
-    Text& word = Ui::MakeText(wordObj, "Text", "", 36, Ui::kCardTitle);
+    Text& word = Ui::MakeText(wordObj, "Text", "", 36, kTheme.card.title);
 
     auto& toggle = sw.AddComponent<Toggle>();
     toggle.targetGraphic = &track;

@@ -8,6 +8,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_factory.h"
 #include "playfield/vector_icon.h"
@@ -15,8 +16,6 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kRibbon{1.0f, 0.78f, 0.26f, 1};
-constexpr Color kRibbonText{0.30f, 0.17f, 0.02f, 1};
 
 UIAnimation& Styled(UIAnimation& a, UIAnimation::Style style, float delay = 0) {
     a.style = style;
@@ -76,10 +75,10 @@ CompletionCard::Kind CompletionCard::For(int levelInCategory, int levelsInCatego
 GameObject& CompletionCard::Build(GameObject& card, Kind kind, const std::string& name) {
     if (GameObject* old = card.Find("CompletionRibbon")) GameObject::Destroy(old);
     GameObject& ribbon = Ui::MakeRect(card, "CompletionRibbon", {0.5f, 1}, {0, 40}, {780, 160});
-    Ui::MakePanel(ribbon, kRibbon, 44).raycastTarget = false;
+    Ui::MakePanel(ribbon, kTheme.play.ribbon, 44).raycastTarget = false;
     auto line = [&ribbon](const char* objectName, float y, float height, const std::string& text, int size) {
         GameObject& rect = Ui::MakeRect(ribbon, objectName, {0.5f, 1}, {0, y}, {540, height});
-        Text& t = Ui::MakeText(rect, "Text", text, size, kRibbonText);
+        Text& t = Ui::MakeText(rect, "Text", text, size, kTheme.play.ribbonText);
         t.resizeTextForBestFit = true;  // a long name shrinks rather than leaving the band
         t.resizeTextMinSize = size / 2;
         t.resizeTextMaxSize = size;

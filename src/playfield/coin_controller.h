@@ -12,6 +12,7 @@
 #include "platform/geometry.h"
 #include "platform/singleton_component.h"
 #include "playfield/object_pool.h"
+#include "playfield/theme.h"
 
 namespace brenvik {
 
@@ -22,13 +23,13 @@ class CoinController : public SingletonComponent<CoinController>, public ICoinCo
   public:
     struct Style {
         Vector2 size{300, 100};
-        Color background{0, 0, 0, 0.28f};
+        Color background = kTheme.play.counterBack;
         Color textColor = Color::White();
         int fontSize = 54;
         float iconSize = 76;
         float flyingCoinSize = 76;
-        Color coinColor{1.0f, 0.76f, 0.16f, 1};
-        Color coinRimColor{0.85f, 0.55f, 0.05f, 1};
+        Color coinColor = kTheme.play.coin;
+        Color coinRimColor = kTheme.play.coinRim;
         float animationDuration = 0.6f;
         float delayBetweenCoins = 0.1f;
     };

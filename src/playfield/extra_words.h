@@ -6,6 +6,7 @@
 #include "core/game_views.h"
 #include "platform/game_object.h"
 #include "platform/geometry.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
@@ -17,8 +18,8 @@ class ExtraWords : public Component, public IExtraWords {
     struct Style {
         Vector2 size{150, 150};
         float cornerRadius = 36;
-        Color background = Ui::kBacking;  // it stands on the background picture
-        Color labelColor{1, 1, 1, 0.8f};
+        Color background = kTheme.screen.backing;  // it stands on the background picture
+        Color labelColor = kTheme.play.extraLabel;
         Color countColor = Color::White();
         int labelFontSize = 26;
         int countFontSize = 60;

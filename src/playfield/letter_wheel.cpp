@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/pack_color.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_line.h"
@@ -298,9 +299,6 @@ std::string LetterWheel::LettersInPlaceOrder() const {
 }
 
 namespace {
-constexpr Color kDiscColor{1, 1, 1, 0.92f};
-constexpr Color kDiscHaloColor{1, 1, 1, 0.28f};
-constexpr Color kLetterColor{0.13f, 0.17f, 0.27f, 1};
 // Room around the letter circle for the letters themselves (and a rim).
 constexpr float kDiscMargin = LetterWheel::kHaloMargin - 40;
 }  // namespace
@@ -319,14 +317,14 @@ LetterWheel& LetterWheel::Create(GameObject& parent) {
     halo.transform().sizeDelta = {kHaloMargin, kHaloMargin};
     auto& haloImage = halo.AddComponent<Image>();
     haloImage.shape = Image::Shape::Circle;
-    haloImage.color = kDiscHaloColor;
+    haloImage.color = kTheme.play.wheelHalo;
     haloImage.raycastTarget = false;
     GameObject& disc = scene.CreateObject("disc", &obj);
     disc.transform().StretchToParent();
     disc.transform().sizeDelta = {kDiscMargin, kDiscMargin};
     auto& discImage = disc.AddComponent<Image>();
     discImage.shape = Image::Shape::Circle;
-    discImage.color = kDiscColor;
+    discImage.color = kTheme.play.wheelDisc;
 
     GameObject& lineObj = scene.CreateObject("line", &obj);
     lineObj.transform().StretchToParent();
@@ -337,7 +335,7 @@ LetterWheel& LetterWheel::Create(GameObject& parent) {
     auto& wheel = obj.AddComponent<LetterWheel>();
     wheel.uiLine = &line;
     wheel.lineFollowsFinger = true;
-    wheel.normalTextColor = kLetterColor;
+    wheel.normalTextColor = kTheme.play.wheelLetter;
     wheel.selectedTextColor = Color::White();
     wheel.selectThreshold = 75;
     // Bigger wheels and smaller letters as the count grows, so neighbours never touch.

@@ -15,14 +15,12 @@
 #include "platform/texture.h"
 #include "playfield/coin_controller.h"
 #include "playfield/pack_color.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
 namespace {
 
-constexpr Color kGo = Ui::kGo;
-constexpr Color kBack{0.36f, 0.42f, 0.78f, 1};
-constexpr Color kTrack{0.86f, 0.86f, 0.90f, 1};
 
 // Rows below the points, from the card's top: the category line, its bar (with the prize coin
 // hanging 45 below its centre) and the extra words; then a margin and the two buttons.
@@ -198,9 +196,9 @@ LevelCompletePopup& LevelCompletePopup::Create(GameObject& layer) {
     Scene& scene = layer.scene();
     GameObject& root = scene.CreateObject("Popup_level_complete", &layer);
     root.transform().StretchToParent();
-    root.AddComponent<Image>().color = Ui::kBackdrop;
+    root.AddComponent<Image>().color = kTheme.card.backdrop;
     GameObject& card = Ui::MakeRect(root, "Card", {0.5f, 0.5f}, {0, 0}, {900, 1280});
-    Ui::MakePanel(card, Ui::kCard, 56);
+    Ui::MakePanel(card, kTheme.card.fill, 56);
 
     // The category's picture as a rounded band at the top of the card.
     GameObject& picture = Ui::MakeRect(card, "Picture", {0.5f, 1}, {0, -190}, {840, 320});
@@ -209,29 +207,29 @@ LevelCompletePopup& LevelCompletePopup::Create(GameObject& layer) {
     pictureImage.cornerRadius = 40;
     pictureImage.raycastTarget = false;
     GameObject& packBox = Ui::MakeRect(picture, "PackName", {0.5f, 0}, {0, 50}, {420, 80});
-    Ui::MakePanel(packBox, Ui::kBacking, 40).raycastTarget = false;  // over a light picture too
+    Ui::MakePanel(packBox, kTheme.screen.backing, 40).raycastTarget = false;  // over a light picture too
     Text& pack = Ui::MakeText(packBox, "Text", "", 54, Color::White());
 
-    Text& level = Line(card, "LevelText", -420, 100, 64, Ui::kCardTitle, true);
+    Text& level = Line(card, "LevelText", -420, 100, 64, kTheme.card.title, true);
     GameObject& pointsBox = Ui::MakeRect(card, "Points", {0.5f, 1}, {0, -540}, {500, 120});
-    Ui::MakePanel(pointsBox, Color{0.16f, 0.20f, 0.36f, 1}, 60).raycastTarget = false;
+    Ui::MakePanel(pointsBox, kTheme.card.pointsBox, 60).raycastTarget = false;
     GameObject& pointsLabel = Ui::MakeRect(pointsBox, "Label", {0.5f, 1}, {0, -26}, {460, 40});
-    Ui::MakeText(pointsLabel, "Text", "POINTS", 30, Ui::kGold);
+    Ui::MakeText(pointsLabel, "Text", "POINTS", 30, kTheme.gold);
     GameObject& pointsValue = Ui::MakeRect(pointsBox, "Value", {0.5f, 0}, {0, 42}, {460, 70});
     Text& points = Ui::MakeText(pointsValue, "Text", "0", 60, Color::White());
 
-    Text& categoryLine = Line(card, "CategoryText", -660, 70, 44, Ui::kCardText, false);
+    Text& categoryLine = Line(card, "CategoryText", -660, 70, 44, kTheme.card.text, false);
 
     // The category bar: a track with a fill the slider stretches, and the coin prize at its end.
     GameObject& sliderObj = Ui::MakeRect(card, "CategoryProgress", {0.5f, 1}, {-30, -750}, {700, 56});
-    Ui::MakePanel(sliderObj, kTrack, 28).raycastTarget = false;
+    Ui::MakePanel(sliderObj, kTheme.card.track, 28).raycastTarget = false;
     GameObject& fillArea = Ui::MakeRect(sliderObj, "FillArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
     fillArea.transform().StretchToParent();
     GameObject& fill = Ui::MakeRect(fillArea, "Fill", {0, 0.5f}, {0, 0}, {0, 0});
     fill.transform().anchorMin = {0, 0};
     fill.transform().anchorMax = {0, 1};
     fill.transform().sizeDelta = {0, 0};
-    Image& fillImage = Ui::MakePanel(fill, kGo, 28);
+    Image& fillImage = Ui::MakePanel(fill, kTheme.button.go, 28);
     fillImage.raycastTarget = false;
     auto& slider = sliderObj.AddComponent<Slider>();
     slider.fillRect = &fill.transform();
@@ -244,15 +242,15 @@ LevelCompletePopup& LevelCompletePopup::Create(GameObject& layer) {
     prize.transform().anchoredPosition = {50, 0};
 
     // The extra words' coins start beside their line, and hide with it.
-    Text& extraLine = Line(card, "ExtraWordsText", -850, 70, 44, Ui::kCardText, false);
+    Text& extraLine = Line(card, "ExtraWordsText", -850, 70, 44, kTheme.card.text, false);
     GameObject& marker = CoinController::BuildCoin(extraLine.gameObject(), 64, CoinController::Style{}.coinColor,
                                                    CoinController::Style{}.coinRimColor);
     marker.SetName("ExtraWordsCoinMarker");
     marker.transform().SetAnchor({1, 0.5f});
     marker.transform().anchoredPosition = {-120, 0};
 
-    Button& next = Ui::MakeButton(card, "NextLevelButton", "", {0.5f, 0}, {0, 250}, {620, 140}, kGo, 56);
-    Button& back = Ui::MakeButton(card, "CloseButton", "BACK", {0.5f, 0}, {0, 95}, {420, 110}, kBack, 46);
+    Button& next = Ui::MakeButton(card, "NextLevelButton", "", {0.5f, 0}, {0, 250}, {620, 140}, kTheme.button.go, 56);
+    Button& back = Ui::MakeButton(card, "CloseButton", "BACK", {0.5f, 0}, {0, 95}, {420, 110}, kTheme.button.accent, 46);
 
     auto& popup = root.AddComponent<LevelCompletePopup>();
     popup.animContainer = &card.transform();

@@ -11,21 +11,20 @@
 #include "platform/scene.h"
 #include "platform/scroll_rect.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
 namespace {
 
-constexpr Color kRowBand{0.16f, 0.20f, 0.36f, 0.06f};
-constexpr Color kClose{0.86f, 0.36f, 0.30f, 1};
 
 GameObject& MakeRow(GameObject& parent) {
     GameObject& row = parent.scene().CreateObject("Row", &parent);
-    Ui::MakePanel(row, kRowBand, 18).raycastTarget = false;
+    Ui::MakePanel(row, kTheme.card.rowBand, 18).raycastTarget = false;
     auto& layout = row.AddComponent<VerticalLayoutGroup>();
     layout.padding = {28, 28, 18, 18};
     layout.childForceExpandHeight = false;
-    Ui::MakeText(row, "num", "", 40, Ui::kCardText, TextAnchor::UpperLeft, false);
+    Ui::MakeText(row, "num", "", 40, kTheme.card.text, TextAnchor::UpperLeft, false);
     return row;
 }
 
@@ -67,19 +66,19 @@ std::vector<std::string> meaningScrollScript::RowTexts() const {
 meaningScrollScript& meaningScrollScript::Create(GameObject& parent) {
     GameObject& panel = parent.scene().CreateObject("MeaningScrollPanel", &parent);
     panel.transform().StretchToParent();
-    panel.AddComponent<Image>().color = Ui::kBackdrop;  // takes every touch behind the card
+    panel.AddComponent<Image>().color = kTheme.card.backdrop;  // takes every touch behind the card
 
     GameObject& card = parent.scene().CreateObject("Card", &panel);
     card.transform().anchorMin = {0.06f, 0.14f};
     card.transform().anchorMax = {0.94f, 0.86f};
     card.transform().sizeDelta = {0, 0};
-    Ui::MakePanel(card, Ui::kCard, 48);
+    Ui::MakePanel(card, kTheme.card.fill, 48);
 
     GameObject& title = Ui::MakeRect(card, "Title", {0.5f, 1}, {0, -85}, {0, 130});
     title.transform().anchorMin = {0, 1};
     title.transform().anchorMax = {1, 1};
     title.transform().sizeDelta = {-80, 130};
-    Ui::MakeText(title, "Text", "Word meanings", 60, Ui::kCardTitle);
+    Ui::MakeText(title, "Text", "Word meanings", 60, kTheme.card.title);
 
     GameObject& view = parent.scene().CreateObject("ScrollView", &card);
     view.transform().StretchToParent();
@@ -102,7 +101,7 @@ meaningScrollScript& meaningScrollScript::Create(GameObject& parent) {
     scroll.content = &content.transform();
 
     Button& close = Ui::MakeButton(card, "CloseMeaningButton", "Close", {0.5f, 0}, {0, 100}, {360, 120},
-                                   kClose, 48);
+                                   kTheme.button.close, 48);
 
     auto& script = panel.AddComponent<meaningScrollScript>();
     script.scrollView = &scroll;

@@ -4,14 +4,10 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
-namespace {
-constexpr Color kPriceText{0.25f, 0.18f, 0.02f, 1};
-constexpr Color kDisabledTag{0.78f, 0.78f, 0.80f, 1};
-}  // namespace
-
 IconButton MakeIconButton(GameObject& parent, const std::string& name, VectorIcon::Kind kind,
                           Color color, bool withPrice) {
     IconButton out;
@@ -25,8 +21,8 @@ IconButton MakeIconButton(GameObject& parent, const std::string& name, VectorIco
     out.icon->color = Color::White();
     if (withPrice) {
         GameObject& tag = Ui::MakeRect(obj, "Price", {0.5f, 0}, {0, -6}, {110, 46});
-        Ui::MakePanel(tag, Ui::kGold, 23);
-        out.price = &Ui::MakeText(tag, "Text", "", 30, kPriceText);
+        Ui::MakePanel(tag, kTheme.gold, 23);
+        out.price = &Ui::MakeText(tag, "Text", "", 30, kTheme.button.priceText);
     }
     return out;
 }
@@ -40,10 +36,10 @@ void HintButtonLook::Update() {
     disabled_ = disabled;
     active_ = active;
     if (parts.button) parts.button->interactable = reveal || active;
-    if (parts.background) parts.background->color = active ? kActive : disabled ? kDisabled : idle;
+    if (parts.background) parts.background->color = active ? kTheme.button.active : disabled ? kTheme.button.disabled : idle;
     if (parts.icon) parts.icon->color = Color::White().WithAlpha(disabled && !active ? 0.5f : 1.0f);
     if (GameObject* tag = parts.price ? parts.price->gameObject().parent() : nullptr)
-        if (auto* image = tag->GetComponent<Image>()) image->color = disabled ? kDisabledTag : Ui::kGold;
+        if (auto* image = tag->GetComponent<Image>()) image->color = disabled ? kTheme.button.disabledTag : kTheme.gold;
 }
 
 }  // namespace brenvik

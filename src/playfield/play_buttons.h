@@ -9,6 +9,7 @@
 
 #include "platform/game_object.h"
 #include "platform/geometry.h"
+#include "playfield/theme.h"
 #include "playfield/vector_icon.h"
 
 namespace brenvik {
@@ -31,11 +32,8 @@ IconButton MakeIconButton(GameObject& parent, const std::string& name, VectorIco
 
 class HintButtonLook : public Component {
   public:
-    static constexpr Color kDisabled{0.42f, 0.44f, 0.52f, 0.9f};
-    static constexpr Color kActive{1.0f, 0.72f, 0.20f, 1};
-
     IconButton parts;
-    Color idle{0.36f, 0.42f, 0.78f, 1};
+    Color idle = kTheme.button.accent;
     // Asked every frame; missing answers count as true (and isActive as false).
     std::function<bool()> affordable;
     std::function<bool()> canReveal;

@@ -9,6 +9,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_effects.h"
 #include "playfield/ui_utilities.h"
@@ -221,7 +222,7 @@ void SelectedLetters::SetAlreadyFound() {
 
 void SelectedLetters::SetWrong() {
     StopAllCoroutines();
-    if (backgroundImage) backgroundImage->color = kWrongColor.WithAlpha(backgroundImage->color.a);
+    if (backgroundImage) backgroundImage->color = kTheme.play.wrong.WithAlpha(backgroundImage->color.a);
     StartCoroutine(Shake());
 }
 

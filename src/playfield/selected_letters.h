@@ -43,7 +43,6 @@ class SelectedLetters : public Component, public ISelectedLetters {
     // A correct word's letters fly from the box onto their tiles in this time.
     static constexpr float FlyDuration = 0.3f;
     // The box turns this colour for a wrong word while it shakes.
-    static constexpr Color kWrongColor{0.86f, 0.22f, 0.24f, 1};
 
     // Where the letters of a correct word land: one canvas point per letter, in letter order,
     // and the side of a tile there (canvas units).

@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_factory.h"
 #include "playfield/word_board.h"
@@ -12,12 +13,11 @@
 namespace brenvik {
 namespace {
 constexpr const char* kPulseId = "target-pulse";
-constexpr Color kPromptColor{0.08f, 0.10f, 0.22f, 0.85f};
 }  // namespace
 
 GameObject& TargetHintPrompt::BuildPrompt(GameObject& parent) {
     GameObject& pill = Ui::MakeRect(parent, "TargetHintPrompt", {0.5f, 0.5f}, {0, 0}, {760, 100});
-    Ui::MakePanel(pill, kPromptColor, 50).raycastTarget = false;
+    Ui::MakePanel(pill, kTheme.play.prompt, 50).raycastTarget = false;
     Ui::MakeText(pill, "Text", "Tap a tile to reveal its letter", 44, Color::White());
     pill.SetActive(false);
     return pill;
@@ -61,7 +61,7 @@ void TargetHintPrompt::Update() {
         auto* slot = cell->gameObject().GetComponent<Image>();
         if (!slot) continue;
         kept.push_back({cell, slot->color});
-        UIAnimation& pulse = UIAnimation::Color(*slot, slot->color, kPulseColor, kPulseDuration);
+        UIAnimation& pulse = UIAnimation::Color(*slot, slot->color, kTheme.play.pulse, kPulseDuration);
         pulse.id = kPulseId;
         pulse.loopType = UIAnimation::LoopType::Reverse;
         pulse.style = UIAnimation::Style::EaseOut;

@@ -16,7 +16,6 @@ class WordBoardCell;
 
 class TargetHintPrompt : public Component {
   public:
-    static constexpr Color kPulseColor{1.0f, 0.80f, 0.36f, 1};
     static constexpr float kPulseDuration = 0.45f;
 
     // Whether the mode is on; the board that shows the level (nullptr: none).

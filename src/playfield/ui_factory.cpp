@@ -9,14 +9,15 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 
 namespace brenvik::Ui {
 
 Color TextOn(Color background, float fontSize) {
     const Color behind = Contrast::Over(background, Color::White());
-    const float white = Contrast::Ratio(Color::White(), behind), ink = Contrast::Ratio(kInkOnColour, behind);
+    const float white = Contrast::Ratio(Color::White(), behind), ink = Contrast::Ratio(kTheme.inkOnColour, behind);
     if (white >= Contrast::Needed(fontSize) || white >= ink) return Color::White();
-    return kInkOnColour;
+    return kTheme.inkOnColour;
 }
 
 std::string DisplayLetters(const std::string& letters) {

@@ -6,16 +6,12 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "playfield/letter_wheel.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_factory.h"
 #include "playfield/vector_icon.h"
 
 namespace brenvik {
-namespace {
-constexpr Color kHandColor{1, 1, 1, 0.95f};
-constexpr Color kHandShadow{0.05f, 0.07f, 0.16f, 0.55f};
-}  // namespace
-
 WheelTutorial& WheelTutorial::Build(LetterWheel& wheel) {
     GameObject& obj = wheel.gameObject();
     auto& tutorial = obj.AddComponent<WheelTutorial>();
@@ -25,11 +21,11 @@ WheelTutorial& WheelTutorial::Build(LetterWheel& wheel) {
     GameObject& shadow = Ui::MakeRect(hand, "Shadow", {0.5f, 0.5f}, {6, -6}, {170, 170});
     auto& shadowIcon = shadow.AddComponent<VectorIcon>();
     shadowIcon.kind = VectorIcon::Kind::Hand;
-    shadowIcon.color = kHandShadow;
+    shadowIcon.color = kTheme.play.handShadow;
     GameObject& front = Ui::MakeRect(hand, "Front", {0.5f, 0.5f}, {0, 0}, {170, 170});
     auto& icon = front.AddComponent<VectorIcon>();
     icon.kind = VectorIcon::Kind::Hand;
-    icon.color = kHandColor;
+    icon.color = kTheme.play.hand;
     hand.SetActive(false);
     tutorial.hand = &hand;
     return tutorial;

@@ -5,6 +5,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
@@ -26,10 +27,6 @@ void WordBoardCell::OnClick() {
 namespace {
 
 // Palette of the template; the board tints the tile with the pack colour.
-constexpr Color kSlotColor{1, 1, 1, 0.9f};
-constexpr Color kHintLetterColor{0.16f, 0.2f, 0.32f, 1};
-constexpr Color kCoinColor{0.98f, 0.76f, 0.2f, 1};
-constexpr Color kCoinRimColor{0.8f, 0.55f, 0.08f, 1};
 constexpr float kCornerRadius = 24;
 
 GameObject& Child(GameObject& parent, const char* name) {
@@ -48,7 +45,7 @@ GameObject& WordBoardCell::Create(GameObject& parent) {
     auto& slot = root.AddComponent<Image>();
     slot.shape = Image::Shape::RoundedRectangle;
     slot.cornerRadius = kCornerRadius;
-    slot.color = kSlotColor;
+    slot.color = kTheme.play.slot;
 
     GameObject& tileObj = Child(root, "letter_bg");
     auto& tile = tileObj.AddComponent<Image>();
@@ -67,13 +64,13 @@ GameObject& WordBoardCell::Create(GameObject& parent) {
     coinRect.sizeDelta = {44, 44};
     auto& rim = coin.AddComponent<Image>();
     rim.shape = Image::Shape::Circle;
-    rim.color = kCoinRimColor;
+    rim.color = kTheme.play.cellCoinRim;
     rim.raycastTarget = false;
     GameObject& face = root.scene().CreateObject("face", &coin);
     face.transform().sizeDelta = {32, 32};
     auto& faceImage = face.AddComponent<Image>();
     faceImage.shape = Image::Shape::Circle;
-    faceImage.color = kCoinColor;
+    faceImage.color = kTheme.play.cellCoin;
     faceImage.raycastTarget = false;
     coin.SetActive(false);
 
@@ -81,7 +78,7 @@ GameObject& WordBoardCell::Create(GameObject& parent) {
     cell.letterText = &letter;
     cell.letterBackground = &tile;
     cell.coinObject = &coin;
-    cell.normalTextColor = kHintLetterColor;
+    cell.normalTextColor = kTheme.play.hintLetter;
     cell.foundTextColor = Color::White();
 
     auto& button = Ui::AddButton(root);

@@ -3,6 +3,7 @@
 // it without an answer: no ads this session, and the question comes again at the next start.
 #include "platform/button.h"
 #include "playfield/popup.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/mobile_ads_manager.h"
 #include "shell/shell_registry.h"
@@ -30,10 +31,10 @@ Popup& BuildConsentPopup(GameObject& layer, ShellLayers&) {
             if (MobileAdsManager* ads = MobileAdsManager::Instance()) ads->SetConsentStatus(status);
         };
     };
-    Ui::MakeButton(card, "ConsentYesButton", "YES, SUIT ME", {0.5f, 0}, {0, 280}, {640, 130}, ShellUi::kGo, 48)
+    Ui::MakeButton(card, "ConsentYesButton", "YES, SUIT ME", {0.5f, 0}, {0, 280}, {640, 130}, kTheme.button.go, 48)
         .onClick.AddListener(answer(1));
     Ui::MakeButton(card, "ConsentNoButton", "NO, GENERAL ADS", {0.5f, 0}, {0, 120}, {640, 130},
-                   Color{0.36f, 0.42f, 0.78f, 1}, 48)
+                   kTheme.button.accent, 48)
         .onClick.AddListener(answer(0));
     parts.root->SetActive(false);
     return popup;

@@ -4,6 +4,7 @@
 #include "platform/button.h"
 #include "platform/image.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/shell_ui.h"
 
@@ -11,7 +12,7 @@ namespace brenvik {
 
 DailyPuzzleButton& DailyPuzzleButton::Build(GameObject& parent, Vector2 position, Vector2 size) {
     Button& button = Ui::MakeButton(parent, "DailyPuzzleButton", "DAILY PUZZLE", {0.5f, 0.5f}, position, size,
-                                    kAvailable, 58);
+                                    kTheme.list.dailyAvailable, 58);
     button.onClick.AddListener([] {
         if (DailyPuzzle* daily = DailyPuzzle::Instance()) daily->OnDailyPuzzleScreenPlayClicked();
     });
@@ -27,7 +28,7 @@ void DailyPuzzleButton::Update() {
     const int look = !daily || !daily->isDataExist ? 0 : daily->IsCompleted() ? 2 : 1;
     if (look == shown_) return;
     shown_ = look;
-    if (panel) panel->color = look == 0 ? kNone : kAvailable;
+    if (panel) panel->color = look == 0 ? kTheme.list.dailyNone : kTheme.list.dailyAvailable;
     if (doneIcon) doneIcon->SetActive(look == 2);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main screen's daily-puzzle button ("DailyPuzzleButton"): it plays today's puzzle, or
 // tells that none is available. It shows a check once today's puzzle is done and a softer
-// colour while there is none.
+// colour while there is none (the theme's dailyAvailable and dailyNone).
 #include "platform/geometry.h"
 #include "platform/game_object.h"
 
@@ -13,9 +13,6 @@ class Image;
 
 class DailyPuzzleButton : public Component {
   public:
-    static constexpr Color kAvailable{0.78f, 0.40f, 0.10f, 1};
-    static constexpr Color kNone{0.56f, 0.50f, 0.47f, 1};
-
     Image* panel = nullptr;
     GameObject* doneIcon = nullptr;
 

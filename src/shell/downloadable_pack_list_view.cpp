@@ -9,6 +9,7 @@
 #include "platform/rect_transform.h"
 #include "platform/scene.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/list_items.h"
 #include "shell/shell_ui.h"
@@ -22,9 +23,6 @@ constexpr float kEntryWidth = 960;
 constexpr float kEntryHeight = 250;
 constexpr float kTextLeft = 200;  // where the texts start, from the entry's left edge
 constexpr float kTextWidth = 600;
-constexpr Color kTrack{0.85f, 0.86f, 0.90f, 1};
-constexpr Color kDownloaded{0.18f, 0.55f, 0.34f, 1};
-constexpr Color kFailed{0.72f, 0.20f, 0.18f, 1};  // a failed download, readable on the entry
 
 // A text line of an entry, left-aligned in the text column, centred at y.
 Text& EntryLine(GameObject& entry, const std::string& name, float y, float height, int fontSize, Color color,
@@ -42,7 +40,7 @@ GameObject& MakeDownloadIcon(GameObject& parent, Vector2 position, float size) {
     GameObject& icon = Ui::MakeRect(parent, "DownloadIcon", {1, 0.5f}, position, {size, size});
     Image& disc = icon.AddComponent<Image>();
     disc.shape = Image::Shape::Circle;
-    disc.color = ShellUi::kAccent;
+    disc.color = kTheme.button.accent;
     disc.raycastTarget = false;
     const float s = size;
     GameObject& stem = Ui::MakeRect(icon, "Stem", {0.5f, 0.5f}, {0, s * 0.07f}, {s * 0.12f, s * 0.42f});
@@ -97,7 +95,7 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
     obj.SetTag("Special");
     auto& layout = obj.AddComponent<LayoutElement>();
     layout.preferredHeight = layout.minHeight = kEntryHeight;
-    Image& panel = Ui::MakePanel(obj, ShellUi::kItem, 34);
+    Image& panel = Ui::MakePanel(obj, kTheme.list.item, 34);
     auto& button = Ui::AddButton(obj);
     button.targetGraphic = &panel;
     const SqlData data = row.row;
@@ -106,7 +104,7 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
     // The picture on a soft frame, or the frame alone when it did not decode.
     // Pack pictures are the pack's portrait background.
     GameObject& frame = Ui::MakeRect(obj, "PictureFrame", {0, 0.5f}, {100, 0}, {134, 222});
-    Ui::MakePanel(frame, ShellUi::kLockedItem, 22).raycastTarget = false;
+    Ui::MakePanel(frame, kTheme.list.lockedItem, 22).raycastTarget = false;
     GameObject& picture = Ui::MakeRect(frame, "SpecialPacksItm_image", {0.5f, 0.5f}, {0, 0},
                                          SpecialPacks::kListPictureSize);
     Image& image = picture.AddComponent<Image>();
@@ -117,18 +115,18 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
 
     Entry entry;
     entry.folder = row.folder;
-    EntryLine(obj, "SpecialPacksItm_name", 68, 70, 54, ShellUi::kInk, true).text = row.row._itemName;
-    Text& desc = EntryLine(obj, "SpecialPacksItm_desc", 0, 80, 34, ShellUi::kInkSoft, false);
+    EntryLine(obj, "SpecialPacksItm_name", 68, 70, 54, kTheme.list.ink, true).text = row.row._itemName;
+    Text& desc = EntryLine(obj, "SpecialPacksItm_desc", 0, 80, 34, kTheme.list.inkSoft, false);
     desc.text = row.row._itemDecs;
     desc.resizeTextMinSize = 24;
-    entry.status = &EntryLine(obj, "Status", -66, 48, 36, ShellUi::kAccent, true);
+    entry.status = &EntryLine(obj, "Status", -66, 48, 36, kTheme.button.accent, true);
 
     GameObject& bar = Ui::MakeRect(obj, "DownloadBar", {0, 0.5f}, {kTextLeft + kTextWidth / 2, -102}, {kTextWidth, 14});
-    Ui::MakePanel(bar, kTrack, 7).raycastTarget = false;
+    Ui::MakePanel(bar, kTheme.list.track, 7).raycastTarget = false;
     GameObject& fill = Ui::MakeRect(bar, "Fill", {0.5f, 0.5f}, {0, 0}, {0, 0});
     fill.transform().StretchToParent();
     entry.fill = &fill.AddComponent<Image>();
-    entry.fill->color = ShellUi::kAccent;
+    entry.fill->color = kTheme.button.accent;
     entry.fill->raycastTarget = false;
     entry.fill->type = Image::Type::Filled;
     entry.fill->fillMethod = Image::FillMethod::Horizontal;
@@ -136,7 +134,7 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
     entry.bar = &bar;
     bar.SetActive(false);
 
-    entry.openIcon = &ShellUi::MakePlayIcon(obj, "OpenIcon", {1, 0.5f}, {-70, 0}, 84, ShellUi::kGo);
+    entry.openIcon = &ShellUi::MakePlayIcon(obj, "OpenIcon", {1, 0.5f}, {-70, 0}, 84, kTheme.button.go);
     entry.doneIcon = &ShellUi::MakeCheckIcon(obj, "DoneIcon", {1, 0.5f}, {-70, 0}, 84);
     entry.downloadIcon = &MakeDownloadIcon(obj, {-70, 0}, 84);
 
@@ -148,7 +146,7 @@ void SpecialPackListView::AddEntry(int index, const SpecialPacks::ListEntry& row
 void SpecialPackListView::ShowProgress(Entry& entry, const SpecialPacks::PackProgress& progress) {
     entry.bar->SetActive(false);
     entry.status->text = StatusText(progress);
-    entry.status->color = progress.downloaded ? kDownloaded : progress.failed ? kFailed : ShellUi::kAccent;
+    entry.status->color = progress.downloaded ? kTheme.list.downloaded : progress.failed ? kTheme.list.failed : kTheme.button.accent;
     const bool allDone = progress.downloaded && progress.levels > 0 && progress.completed >= progress.levels;
     entry.doneIcon->SetActive(allDone);
     entry.openIcon->SetActive(progress.downloaded && !allDone);
@@ -176,7 +174,7 @@ void SpecialPackListView::Update() {
             entry.bar->SetActive(true);
             entry.fill->fillAmount = percent < 0 ? 0.f : percent / 100.f;
             entry.status->text = percent < 0 ? "Downloading..." : "Downloading " + std::to_string(percent) + "%";
-            entry.status->color = ShellUi::kInkSoft;
+            entry.status->color = kTheme.list.inkSoft;
         }
     }
 }

@@ -8,21 +8,19 @@
 #include "platform/scene.h"
 #include "platform/screen_picture.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/shell_ui.h"
 
 namespace brenvik {
 namespace {
 
-constexpr Color kStrip{0.09f, 0.08f, 0.22f, 1};
-constexpr Color kBackdrop{0.02f, 0.02f, 0.08f, 0.88f};
-constexpr Color kCloseButton{0.20f, 0.55f, 0.62f, 1};
 
 // A small "Ad" tag, as players expect on a paid placement.
 void AdTag(GameObject& parent, Vector2 anchor, Vector2 position) {
     GameObject& tag = Ui::MakeRect(parent, "AdTag", anchor, position, {70, 40});
-    Ui::MakePanel(tag, Ui::kGold, 10).raycastTarget = false;
-    Ui::MakeText(tag, "Text", "Ad", 26, kStrip);
+    Ui::MakePanel(tag, kTheme.gold, 10).raycastTarget = false;
+    Ui::MakeText(tag, "Text", "Ad", 26, kTheme.share.adStrip);
 }
 
 }  // namespace
@@ -42,7 +40,7 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
     GameObject& banner = Ui::MakeRect(bannerLayer, "BannerAd", {0.5f, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight});
     banner.transform().anchorMin = {0, 0};
     banner.transform().anchorMax = {1, 0};
-    Ui::MakePanel(banner, kStrip, 0);
+    Ui::MakePanel(banner, kTheme.share.adStrip, 0);
     GameObject& bannerPicture = scene.CreateObject("BannerAdPicture", &banner);
     bannerPicture.transform().StretchToParent();
     view.bannerPicture_ = &bannerPicture.AddComponent<Image>();
@@ -64,7 +62,7 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
     // the countdown and the close button.
     GameObject& overlay = scene.CreateObject("AdOverlay", &layer);
     overlay.transform().StretchToParent();
-    overlay.AddComponent<Image>().color = kBackdrop;
+    overlay.AddComponent<Image>().color = kTheme.share.adBackdrop;
     GameObject& poster = Ui::MakeRect(overlay, "AdPicture", {0.5f, 0.5f}, {0, 110}, kPosterSize);
     view.picture_ = &poster.AddComponent<Image>();
     view.picture_->color = Color::White();
@@ -80,9 +78,9 @@ HouseAdView& HouseAdView::Create(GameObject& canvas) {
     view.caption_->resizeTextMinSize = 30;
     view.caption_->resizeTextMaxSize = 56;
     GameObject& countdown = Ui::MakeRect(overlay, "Countdown", {0.5f, 1}, {-160, -110}, {620, 90});
-    view.countdownText_ = &Ui::MakeText(countdown, "Text", "", 44, Color{0.85f, 0.88f, 0.96f, 1}, TextAnchor::MiddleLeft,
+    view.countdownText_ = &Ui::MakeText(countdown, "Text", "", 44, kTheme.screen.subtitle, TextAnchor::MiddleLeft,
                                         false);
-    view.close_ = &Ui::MakeButton(overlay, "CloseAdButton", "CLOSE", {1, 1}, {-170, -110}, {260, 110}, kCloseButton, 44);
+    view.close_ = &Ui::MakeButton(overlay, "CloseAdButton", "CLOSE", {1, 1}, {-170, -110}, {260, 110}, kTheme.button.tool, 44);
     view.close_->onClick.AddListener([&view] { view.Close(); });
     overlay.SetActive(false);
     view.overlayRoot_ = &overlay;

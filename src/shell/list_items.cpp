@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "playfield/level_preview_text.h"
 #include "playfield/object_pool.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_factory.h"
 #include "shell/shell_ui.h"
@@ -75,7 +76,7 @@ void CategoryItemUI::Setup(const PackInfo& packInfo, const CategoryInfo& categor
     if (lockedIcon) lockedIcon->SetActive(isCategoryLocked);
     if (completedIcon) completedIcon->SetActive(isCategoryCompleted);
     if (lockedShade) lockedShade->SetActive(isCategoryLocked);
-    if (numberOfLevelsText) numberOfLevelsText->color = isCategoryLocked ? ShellUi::kInk : ShellUi::kInkSoft;
+    if (numberOfLevelsText) numberOfLevelsText->color = isCategoryLocked ? kTheme.list.ink : kTheme.list.inkSoft;
     if (Button* b = UIButton()) b->interactable = !isCategoryLocked;
     Tint(coloredGraphics, packInfo.color);
 }
@@ -83,7 +84,7 @@ void CategoryItemUI::Setup(const PackInfo& packInfo, const CategoryInfo& categor
 GameObject& CategoryItemUI::Build(GameObject& parent) {
     GameObject& item = Ui::MakeRect(parent, "CategoryItem", {0.5f, 1}, {0, 0},
                                     {kItemWidth - 40, PackItemUI::kCategoryHeight});
-    Image& panel = Ui::MakePanel(item, ShellUi::kItem, 34);
+    Image& panel = Ui::MakePanel(item, kTheme.list.item, 34);
     auto& button = Ui::AddButton(item);
     button.targetGraphic = &panel;
 
@@ -94,15 +95,15 @@ GameObject& CategoryItemUI::Build(GameObject& parent) {
     // The shade greys the panel under the texts, which stay readable on it.
     GameObject& shade = Ui::MakeRect(item, "LockedShade", {0.5f, 0.5f}, {0, 0}, {0, 0});
     shade.transform().StretchToParent();
-    Ui::MakePanel(shade, ShellUi::kLockedShade, 34).raycastTarget = false;
+    Ui::MakePanel(shade, kTheme.list.lockedShade, 34).raycastTarget = false;
 
     GameObject& name = Ui::MakeRect(item, "Name", {0, 0.5f}, {370, 26}, {640, 70});
-    Text& nameText = Ui::MakeText(name, "Text", "", 50, ShellUi::kInk, TextAnchor::MiddleLeft);
+    Text& nameText = Ui::MakeText(name, "Text", "", 50, kTheme.list.ink, TextAnchor::MiddleLeft);
     nameText.resizeTextForBestFit = true;
     nameText.resizeTextMinSize = 26;
     nameText.resizeTextMaxSize = 50;
     GameObject& count = Ui::MakeRect(item, "Levels", {0, 0.5f}, {370, -34}, {640, 50});
-    Text& countText = Ui::MakeText(count, "Text", "", 34, ShellUi::kInkSoft, TextAnchor::MiddleLeft, false);
+    Text& countText = Ui::MakeText(count, "Text", "", 34, kTheme.list.inkSoft, TextAnchor::MiddleLeft, false);
     countText.resizeTextForBestFit = true;
     countText.resizeTextMinSize = 18;
     countText.resizeTextMaxSize = 34;
@@ -231,7 +232,7 @@ void LevelItemUI::Setup(LevelData& levelData, Color packColor, bool isLocked, bo
         levelPreview->fontSize = match ? match->fontSize : kDefaultFontSize;
         levelPreview->transform().anchoredPosition.y = match ? match->yPos : defaultYPos;
     }
-    Tint(coloredGraphics, isLocked ? ShellUi::kLockedItem : packColor, {displayNameText});
+    Tint(coloredGraphics, isLocked ? kTheme.list.lockedItem : packColor, {displayNameText});
     if (current) {
         UIAnimation::PlayAllById(gameObject(), currentLevelAnimationId);
     } else {
@@ -262,7 +263,7 @@ GameObject& LevelItemUI::Build(GameObject& parent) {
     GameObject& disc = Ui::MakeRect(item, "Wheel", {0.5f, 0.5f}, {0, -24}, {200, 200});
     Image& discImage = disc.AddComponent<Image>();
     discImage.shape = Image::Shape::Circle;
-    discImage.color = Color{1, 1, 1, 0.92f};
+    discImage.color = kTheme.list.disc;
     discImage.raycastTarget = false;
 
     GameObject& preview = Ui::MakeRect(item, "Preview", {0.5f, 0.5f}, {0, -24}, {200, 200});
@@ -272,7 +273,7 @@ GameObject& LevelItemUI::Build(GameObject& parent) {
     previewText.alignment = TextAnchor::MiddleCenter;
     previewText.horizontalOverflow = HorizontalWrapMode::Overflow;
     previewText.verticalOverflow = VerticalWrapMode::Overflow;
-    previewText.color = ShellUi::kInk;
+    previewText.color = kTheme.list.ink;
     previewText.raycastTarget = false;
 
     auto& ui = item.AddComponent<LevelItemUI>();
@@ -286,7 +287,7 @@ GameObject& LevelItemUI::Build(GameObject& parent) {
     ui.lockedIndicator = &ShellUi::MakeLockIcon(item, "LockedIcon", {0.5f, 0.5f}, {0, -24}, 110);
     // The badges sit in the lower right corner, clear of the caption and of the letters' disc.
     ui.completedIndicator = &ShellUi::MakeCheckIcon(item, "CompletedIcon", {1, 0}, {-36, 36}, 62);
-    ui.currentIndicator = &ShellUi::MakePlayIcon(item, "CurrentIcon", {1, 0}, {-36, 36}, 62, ShellUi::kGo);
+    ui.currentIndicator = &ShellUi::MakePlayIcon(item, "CurrentIcon", {1, 0}, {-36, 36}, 62, kTheme.button.go);
 
     // The highlight of the level to play next: a gentle pulse.
     for (auto type : {UIAnimation::Type::ScaleX, UIAnimation::Type::ScaleY}) {

@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/rect_transform.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/mobile_ads_manager.h"
 #include "shell/popup_manager.h"
@@ -19,7 +20,6 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kOffer{0.74f, 0.42f, 0.08f, 1};
 // Its place in the top bar: right of the back button (which ends at 160).
 constexpr float kLeft = 176, kWidth = 180, kGap = 16;
 
@@ -33,10 +33,10 @@ const bool kRegistered = ShellRegistry::AddScreenPart({"game", 50, [](Screen&, S
 
 RewardAdButton& RewardAdButton::Create(GameObject& parent) {
     Button& button = Ui::MakeButton(parent, "RewardAdButton", "", {0, 1}, {kLeft + kWidth / 2, -75}, {kWidth, 84},
-                                    kOffer, 40);
+                                    kTheme.button.offer, 40);
     // A white play sign on the left, the coins it pays on the right.
     ShellUi::MakePlayIcon(button.gameObject(), "Icon", {0, 0.5f}, {36, 0}, 52, Color::White());
-    if (auto* arrow = button.gameObject().Find("Icon/Disc/Arrow")) arrow->GetComponent<Image>()->color = kOffer;
+    if (auto* arrow = button.gameObject().Find("Icon/Disc/Arrow")) arrow->GetComponent<Image>()->color = kTheme.button.offer;
     if (GameObject* label = button.gameObject().Find("Label")) {
         label->transform().anchoredPosition = {26, 0};
         label->transform().sizeDelta = {-52, 0};

@@ -8,6 +8,7 @@
 #include "platform/rect_transform.h"
 #include "platform/text.h"
 #include "playfield/coin_controller.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/shell_ui.h"
 
@@ -38,7 +39,7 @@ T& WithOkButton(GameObject& layer, const std::string& id, const std::string& tit
     ShellUi::PopupParts parts = ShellUi::MakePopupFrame(layer, id, size);
     ShellUi::MakeCardTitle(*parts.card, title);
     if (!message.empty()) ShellUi::MakeCardLine(*parts.card, "Message", message, size.y / 2 - 230, 42, 110);
-    Button& ok = Ui::MakeButton(*parts.card, "OkButton", caption, {0.5f, 0}, {0, 110}, {380, 130}, ShellUi::kGo, 52);
+    Button& ok = Ui::MakeButton(*parts.card, "OkButton", caption, {0.5f, 0}, {0, 110}, {380, 130}, kTheme.button.go, 52);
     auto& popup = parts.root->AddComponent<T>();
     popup.animContainer = &parts.card->transform();
     ok.onClick.AddListener([&popup] { popup.Hide(true); });
@@ -61,8 +62,8 @@ CoinGrantedPopup& CoinGrantedPopup::Create(GameObject& layer, const std::string&
     coin.transform().SetAnchor({0, 0.5f});
     coin.transform().anchoredPosition = {90, 0};
     GameObject& amount = Ui::MakeRect(row, "Amount", {1, 0.5f}, {-140, 0}, {280, 130});
-    Text& amountText = Ui::MakeText(amount, "Text", "x 0", 80, Ui::kCardTitle, TextAnchor::MiddleLeft);
-    Button& ok = Ui::MakeButton(card, "OkButton", "COLLECT", {0.5f, 0}, {0, 120}, {420, 140}, ShellUi::kGo, 52);
+    Text& amountText = Ui::MakeText(amount, "Text", "x 0", 80, kTheme.card.title, TextAnchor::MiddleLeft);
+    Button& ok = Ui::MakeButton(card, "OkButton", "COLLECT", {0.5f, 0}, {0, 120}, {420, 140}, kTheme.button.go, 52);
 
     CoinGrantedPopup* popup = nullptr;
     if (id == "DailyRewardPopup")
@@ -103,7 +104,7 @@ DailySpecialComplet& DailySpecialComplet::Create(GameObject& layer) {
     ShellUi::PopupParts parts = ShellUi::MakePopupFrame(layer, "dailyAndSpecialComplet", {820, 520});
     ShellUi::MakeCardTitle(*parts.card, "Puzzle solved!");
     Text& message = ShellUi::MakeCardLine(*parts.card, "Message", "Well done.", 20, 42, 120);
-    Button& back = Ui::MakeButton(*parts.card, "OkButton", "OK", {0.5f, 0}, {0, 110}, {380, 130}, ShellUi::kGo, 52);
+    Button& back = Ui::MakeButton(*parts.card, "OkButton", "OK", {0.5f, 0}, {0, 110}, {380, 130}, kTheme.button.go, 52);
     auto& popup = parts.root->AddComponent<DailySpecialComplet>();
     popup.messageText = &message;
     popup.animContainer = &parts.card->transform();

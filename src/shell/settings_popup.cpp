@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "platform/scroll_rect.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/shell_ui.h"
 
@@ -62,7 +63,7 @@ SettingsPopup& SettingsPopup::Create(GameObject& layer) {
             // Every section's heading in one style, its left edge a little left of the rows'.
             GameObject& title = Ui::MakeRect(box, "Title", {0.5f, 1}, {0, -kTitleHeight / 2},
                                              {kHeadingWidth, kTitleHeight});
-            Ui::MakeText(title, "Text", s.title, 48, Ui::kCardTitle, TextAnchor::MiddleLeft);
+            Ui::MakeText(title, "Text", s.title, 48, kTheme.card.title, TextAnchor::MiddleLeft);
         }
         GameObject& body = Ui::MakeRect(box, "Body", {0.5f, 0}, {0, s.height / 2}, {kCardWidth - 100, s.height});
         if (s.build) s.build(body);
@@ -70,10 +71,10 @@ SettingsPopup& SettingsPopup::Create(GameObject& layer) {
     if (sections.empty()) {
         GameObject& about = list.scene().CreateObject("Section_about", &list);
         about.transform().sizeDelta = {kCardWidth - 100, 160};
-        Ui::MakeText(about, "Text", "Brenvik " + AppPaths::AppVersion(), 40, ShellUi::kInkSoft,
+        Ui::MakeText(about, "Text", "Brenvik " + AppPaths::AppVersion(), 40, kTheme.list.inkSoft,
                      TextAnchor::MiddleCenter, false);
     }
-    Button& close = Ui::MakeButton(card, "CloseButton", "CLOSE", {0.5f, 0}, {0, 110}, {380, 130}, ShellUi::kAccent, 50);
+    Button& close = Ui::MakeButton(card, "CloseButton", "CLOSE", {0.5f, 0}, {0, 110}, {380, 130}, kTheme.button.accent, 50);
     auto& popup = parts.root->AddComponent<SettingsPopup>();
     popup.animContainer = &card.transform();
     popup.sectionList = &list;

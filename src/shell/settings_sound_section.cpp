@@ -5,6 +5,7 @@
 #include "platform/toggle.h"
 #include "platform/url_opener.h"
 #include "playfield/accessibility_section.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/settings_popup.h"
 #include "shell/shell_links.h"
@@ -45,11 +46,10 @@ void BuildSoundSection(GameObject& body) {
 
 void BuildLinksSection(GameObject& body) {
     const ShellLinks links = ShellLinks::Load(AssetPaths::Roots());
-    constexpr Color kLink{0.33f, 0.42f, 0.82f, 1};
     Button& privacy = Ui::MakeButton(body, "PrivacyButton", "Privacy policy", {0.5f, 0.5f}, {-190, 0},
-                                     {350, 110}, kLink, 40);
+                                     {350, 110}, kTheme.button.link, 40);
     Button& review = Ui::MakeButton(body, "ReviewButton", "Rate Brenvik", {0.5f, 0.5f}, {190, 0}, {350, 110},
-                                    kLink, 40);
+                                    kTheme.button.link, 40);
     privacy.onClick.AddListener([url = links.privacyPolicyUrl] { UrlOpener::Open(url); });
     review.onClick.AddListener([url = links.reviewUrl] { UrlOpener::Open(url); });
 }

@@ -16,6 +16,7 @@
 #include "platform/sequence.h"
 #include "platform/share_sheet.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 #include "playfield/ui_factory.h"
 
@@ -23,10 +24,6 @@ namespace brenvik {
 namespace {
 
 constexpr const char* kTileTag = "popupShare";
-constexpr Color kTile{0.98f, 0.72f, 0.22f, 1};
-constexpr Color kTileLetter{0.20f, 0.13f, 0.05f, 1};
-constexpr Color kShare = Ui::kGo;
-constexpr Color kDismiss{0.45f, 0.47f, 0.58f, 1};
 constexpr Vector2 kStripSize{1080, 768};  // the captured strip on the reference canvas
 // The step's card, from the strip card's top (its centre 120 above the middle, 730 tall) to a
 // margin under the buttons (140 tall, just under the strip card).
@@ -177,10 +174,10 @@ void SharePanel::LayOutTiles(const std::string& letters) {
         tile.SetTag(kTileTag);
         tile.transform().localRotation = rotation;
         tile.transform().localScale = {1, 1};
-        Ui::MakePanel(tile, kTile, side * 0.22f).raycastTarget = false;
+        Ui::MakePanel(tile, kTheme.share.tile, side * 0.22f).raycastTarget = false;
         Text& letter = Ui::MakeLabel(tile, "LetterText", row.small ? 46 : 60);
         letter.text = Upper(std::string(1, c));
-        letter.color = kTileLetter;
+        letter.color = kTheme.share.tileLetter;
         x += row.step;
     }
 }
@@ -270,23 +267,23 @@ SharePanel& BuildSharePanel(GameObject& parent) {
 
     GameObject& root = scene.CreateObject("shareImgPanel", &holder);
     root.transform().StretchToParent();
-    root.AddComponent<Image>().color = Ui::kBackdrop;  // takes the touches behind the panel
+    root.AddComponent<Image>().color = kTheme.card.backdrop;  // takes the touches behind the panel
     panel.shareImgPanel = &root;
 
     // One card holds the step: the picture's strip at its top, the buttons below it (they stay
     // out of the picture).
     GameObject& frame = Ui::MakeRect(root, "Frame", {0.5f, 0.5f}, {0, kFrameTop - kFrameHeight / 2},
                                      {1010, kFrameHeight});
-    Ui::MakePanel(frame, Ui::kCard, 48).raycastTarget = false;
+    Ui::MakePanel(frame, kTheme.card.fill, 48).raycastTarget = false;
 
     // The strip that becomes the picture: heading, tiles and question on one card.
     GameObject& strip = Ui::MakeRect(root, "rectT", {0.5f, 0.5f}, {0, 120}, kStripSize);
     panel.rectT = &strip;
     GameObject& card = Ui::MakeRect(strip, "Card", {0.5f, 0.5f}, {0, 0}, {1010, 730});
-    Ui::MakePanel(card, Ui::kCard, 48);
+    Ui::MakePanel(card, kTheme.card.fill, 48);
 
     GameObject& cont = Ui::MakeRect(root, "Cont", {0.5f, 0.5f}, {0, 120 + 230}, {940, 230});
-    panel.headingBackground = &Ui::MakePanel(cont, {0.33f, 0.42f, 0.82f, 1}, 40);
+    panel.headingBackground = &Ui::MakePanel(cont, kTheme.share.heading, 40);
     Text& heading = Ui::MakeText(cont, "headingText", "", 46, Color::White(), TextAnchor::MiddleCenter);
     heading.transform().sizeDelta = {-60, -24};  // inset inside the heading background
     panel.headingText = &heading;
@@ -299,16 +296,16 @@ SharePanel& BuildSharePanel(GameObject& parent) {
     GameObject& msgBox = Ui::MakeRect(ui, "msgText", {0.5f, 0.5f}, {0, 120 - 200}, {920, 220});
     Text& msg = msgBox.AddComponent<Text>();
     msg.fontSize = 48;
-    msg.color = Ui::kCardTitle;
+    msg.color = kTheme.card.title;
     msg.alignment = TextAnchor::MiddleCenter;
     msg.fontStyle = FontStyle::Bold;
     msg.raycastTarget = false;
     panel.msgText = &msg;
 
     panel.shareBtn = &Ui::MakeButton(ui, "ShareBtn", "Share", {0.5f, 0.5f}, {-230, kButtonsY},
-                                     {400, 140}, kShare, 56);
+                                     {400, 140}, kTheme.button.go, 56);
     panel.dismissBtn = &Ui::MakeButton(ui, "DismissBtn", "Not now", {0.5f, 0.5f},
-                                       {230, kButtonsY}, {400, 140}, kDismiss, 56);
+                                       {230, kButtonsY}, {400, 140}, kTheme.button.dismiss, 56);
     panel.shareBtn->onClick.AddListener([&panel] { panel.ShowSharingOpts(); });
     panel.dismissBtn->onClick.AddListener([&panel] { panel.dismissSharePopup(); });
     // Hidden until the first capture; nothing hides them again afterwards.
@@ -316,8 +313,7 @@ SharePanel& BuildSharePanel(GameObject& parent) {
     panel.dismissBtn->gameObject().SetActive(false);
 
     // Heading colours white reads on (3:1 and more at 46 px).
-    panel.ShrPopupHeadBg = {{0.33f, 0.42f, 0.82f, 1}, {0.85f, 0.36f, 0.45f, 1}, {0.18f, 0.56f, 0.56f, 1},
-                            {0.55f, 0.38f, 0.80f, 1}, {0.78f, 0.42f, 0.12f, 1}};
+    panel.ShrPopupHeadBg.assign(std::begin(kTheme.share.headings), std::end(kTheme.share.headings));
     root.SetActive(false);
     return panel;
 }

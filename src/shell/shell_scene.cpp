@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/button.h"
 #include "playfield/popup.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/popup_manager.h"
 #include "shell/screen.h"
@@ -19,9 +20,6 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kBar{0.05f, 0.07f, 0.16f, 0.64f};  // white captions 4.5:1 even over a white picture
-constexpr Color kShade{0.02f, 0.04f, 0.12f, 0.35f};
-constexpr Color kBackButton{0.20f, 0.55f, 0.62f, 1};
 
 GameObject& Layer(Scene& scene, GameObject& canvas, const char* name) {
     GameObject& obj = scene.CreateObject(name, &canvas);
@@ -32,7 +30,7 @@ GameObject& Layer(Scene& scene, GameObject& canvas, const char* name) {
 // A caption of the top bar that fades with the screens; starts hidden.
 Text& Caption(GameObject& bar, const char* name, Vector2 position, Vector2 size, int fontSize) {
     GameObject& box = Ui::MakeRect(bar, name, {0.5f, 0.5f}, position, size);
-    Text& t = Ui::MakeText(box, "Text", "", fontSize, Color{0.97f, 0.97f, 1.0f, 1});
+    Text& t = Ui::MakeText(box, "Text", "", fontSize, kTheme.screen.text);
     t.resizeTextForBestFit = true;
     t.resizeTextMinSize = fontSize / 2;
     t.resizeTextMaxSize = fontSize;
@@ -44,8 +42,8 @@ void BuildTopBar(Scene& scene, GameObject& layer, UIController& ui) {
     GameObject& bar = Ui::MakeRect(layer, "TopBar", {0.5f, 1}, {0, -75}, {0, 150});
     bar.transform().anchorMin = {0, 1};
     bar.transform().anchorMax = {1, 1};
-    Ui::MakePanel(bar, kBar, 0).raycastTarget = false;
-    Button& back = Ui::MakeButton(bar, "BackButton", "", {0, 0.5f}, {95, 0}, {130, 110}, kBackButton, 40);
+    Ui::MakePanel(bar, kTheme.screen.bar, 0).raycastTarget = false;
+    Button& back = Ui::MakeButton(bar, "BackButton", "", {0, 0.5f}, {95, 0}, {130, 110}, kTheme.button.tool, 40);
     // An arrow from two bars.
     for (float angle : {45.f, -45.f}) {
         GameObject& stroke = Ui::MakeRect(back.gameObject(), "Arrow", {0.5f, 0.5f},
@@ -81,12 +79,12 @@ ShellObjects BuildShell(Scene& scene) {
     GameObject& bg = scene.CreateObject("BackgroundImage", layers.background);
     bg.transform().StretchToParent();
     auto& bgImage = bg.AddComponent<Image>();
-    bgImage.color = Color{0.227f, 0.180f, 0.420f, 1};
+    bgImage.color = kTheme.screen.backgroundBottom;
     bgImage.raycastTarget = false;
     GameObject& shade = scene.CreateObject("Shade", layers.background);
     shade.transform().StretchToParent();
     auto& shadeImage = shade.AddComponent<Image>();
-    shadeImage.color = kShade;
+    shadeImage.color = kTheme.screen.shade;
     shadeImage.raycastTarget = false;
     out.shade = &shadeImage;
 

@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/scroll_rect.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/list_items.h"
 #include "shell/popup_manager.h"
@@ -24,9 +25,6 @@
 namespace brenvik {
 namespace {
 
-constexpr Color kMenuButton{0.36f, 0.42f, 0.78f, 1};
-constexpr Color kSpecialButton{0.62f, 0.36f, 0.78f, 1};
-constexpr Color kPointsPanel = Ui::kBacking;
 
 constexpr float kTopBar = 150;
 
@@ -40,17 +38,17 @@ void BuildMain(Screen& screen, ShellLayers&) {
 
     // The name and the tagline on one dark glass: the background picture behind may be light.
     GameObject& hero = Ui::MakeRect(root, "Hero", {0.5f, 1}, {0, -470}, {820, 340});
-    Ui::MakePanel(hero, Ui::kBacking, 60).raycastTarget = false;
+    Ui::MakePanel(hero, kTheme.screen.backing, 60).raycastTarget = false;
     GameObject& title = Ui::MakeRect(root, "Title", {0.5f, 1}, {0, -420}, {980, 260});
-    Ui::MakeText(title, "Text", "Brenvik", 190, Ui::kGold);
+    Ui::MakeText(title, "Text", "Brenvik", 190, kTheme.gold);
     GameObject& tagline = Ui::MakeRect(root, "Tagline", {0.5f, 1}, {0, -590}, {960, 90});
-    Ui::MakeText(tagline, "Text", "words on a wheel", 56, Color{0.85f, 0.88f, 0.96f, 1}, TextAnchor::MiddleCenter,
+    Ui::MakeText(tagline, "Text", "words on a wheel", 56, kTheme.screen.subtitle, TextAnchor::MiddleCenter,
                  false);
 
     GameObject& points = Ui::MakeRect(root, "GamePoints", {0.5f, 0.5f}, {0, 170}, {520, 170});
-    Ui::MakePanel(points, kPointsPanel, 50).raycastTarget = false;
+    Ui::MakePanel(points, kTheme.screen.backing, 50).raycastTarget = false;
     GameObject& label = Ui::MakeRect(points, "Label", {0.5f, 1}, {0, -40}, {480, 50});
-    Ui::MakeText(label, "Text", "POINTS", 38, Ui::kGold);
+    Ui::MakeText(label, "Text", "POINTS", 38, kTheme.gold);
     GameObject& value = Ui::MakeRect(points, "Value", {0.5f, 0}, {0, 58}, {480, 90});
     Text& pointsText = Ui::MakeText(value, "Text", "0", 76, Color::White());
 
@@ -64,18 +62,18 @@ void BuildMain(Screen& screen, ShellLayers&) {
     column.childControlWidth = column.childControlHeight = false;
     column.childForceExpandWidth = column.childForceExpandHeight = false;
 
-    Button& play = Ui::MakeButton(menu, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, -60}, {720, 190}, ShellUi::kGo, 76);
+    Button& play = Ui::MakeButton(menu, "PlayButton", "PLAY", {0.5f, 0.5f}, {0, -60}, {720, 190}, kTheme.button.go, 76);
     play.onClick.AddListener([] {
         if (UIController* c = UIController::Instance()) c->OnMainScreenPlayClicked();
     });
     Button& packs = Ui::MakeButton(menu, "PacksButton", "ALL LEVELS", {0.5f, 0.5f}, {0, -290}, {720, 150},
-                                   kMenuButton, 58);
+                                   kTheme.button.accent, 58);
     packs.onClick.AddListener([] { ShowScreen("pack"); });
     Button& special = Ui::MakeButton(menu, "SpecialPacksButton", "SPECIAL PACKS", {0.5f, 0.5f}, {0, -470},
-                                     {720, 150}, kSpecialButton, 58);
+                                     {720, 150}, kTheme.button.special, 58);
     special.onClick.AddListener([] { ShowScreen("specialpacks"); });
     Button& settings = Ui::MakeButton(menu, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {0, -650}, {720, 150},
-                                      Color{0.20f, 0.55f, 0.62f, 1}, 58);
+                                      kTheme.button.tool, 58);
     settings.onClick.AddListener([] {
         if (PopupManager* pm = PopupManager::Instance()) pm->Show("settings");
     });
@@ -109,7 +107,7 @@ void BuildLevel(Screen& screen, ShellLayers&) {
     grid.constraintCount = 3;
 
     GameObject& empty = Ui::MakeRect(root, "NoLevels", {0.5f, 0.5f}, {0, 200}, {900, 200});
-    Ui::MakePanel(empty, Ui::kBacking, 50).raycastTarget = false;
+    Ui::MakePanel(empty, kTheme.screen.backing, 50).raycastTarget = false;
     Ui::MakeText(empty, "Text", CategoryItemUI::kNoLevelsText, 50, Color::White(), TextAnchor::MiddleCenter, false);
     empty.SetActive(false);
 
@@ -124,7 +122,7 @@ void BuildSpecialPacks(Screen& screen, ShellLayers&) {
     ShellUi::MakeHeading(screen.gameObject(), "Special packs");
     GameObject& list = ShellUi::MakeScrollList(screen.gameObject(), "SpecialPackList", kTopBar + 160, 40, 30);
     GameObject& empty = Ui::MakeRect(screen.gameObject(), "NoSpecialPacks", {0.5f, 0.5f}, {0, 100}, {900, 200});
-    Ui::MakePanel(empty, Ui::kBacking, 50).raycastTarget = false;
+    Ui::MakePanel(empty, kTheme.screen.backing, 50).raycastTarget = false;
     Ui::MakeText(empty, "Text", SpecialPacksList::kNoPacksText, 52, Color::White(), TextAnchor::MiddleCenter, false);
     auto& packs = screen.gameObject().AddComponent<SpecialPacksList>();
     packs.listContainer = &list;

@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "platform/scroll_rect.h"
 #include "platform/text.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik::ShellUi {
@@ -33,10 +34,10 @@ GameObject& MakeLockIcon(GameObject& parent, const std::string& name, Vector2 an
     // Shackle: a ring made of a disc with a hole, behind the body.
     GameObject& shackle = Shape(icon, "Shackle", {0, s * 0.14f}, {s * 0.56f, s * 0.6f}, color,
                                 Image::Shape::Circle).gameObject();
-    Shape(shackle, "Hole", {0, -s * 0.02f}, {s * 0.34f, s * 0.4f}, Color{1, 1, 1, 0.9f}, Image::Shape::Circle);
+    Shape(shackle, "Hole", {0, -s * 0.02f}, {s * 0.34f, s * 0.4f}, kTheme.list.lockHole, Image::Shape::Circle);
     Shape(icon, "Body", {0, -s * 0.2f}, {s * 0.78f, s * 0.56f}, color, Image::Shape::RoundedRectangle, 0,
           s * 0.1f);
-    Shape(icon, "Keyhole", {0, -s * 0.2f}, {s * 0.1f, s * 0.22f}, Color{1, 1, 1, 0.9f},
+    Shape(icon, "Keyhole", {0, -s * 0.2f}, {s * 0.1f, s * 0.22f}, kTheme.list.lockHole,
           Image::Shape::RoundedRectangle, 0, s * 0.05f);
     return icon;
 }
@@ -44,7 +45,7 @@ GameObject& MakeLockIcon(GameObject& parent, const std::string& name, Vector2 an
 GameObject& MakeCheckIcon(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                           float s) {
     GameObject& icon = Ui::MakeRect(parent, name, anchor, position, {s, s});
-    GameObject& disc = Shape(icon, "Disc", {0, 0}, {s, s}, kCheck, Image::Shape::Circle).gameObject();
+    GameObject& disc = Shape(icon, "Disc", {0, 0}, {s, s}, kTheme.list.check, Image::Shape::Circle).gameObject();
     Shape(disc, "Short", {-s * 0.14f, -s * 0.06f}, {s * 0.26f, s * 0.11f}, Color::White(),
           Image::Shape::RoundedRectangle, -45, s * 0.05f);
     Shape(disc, "Long", {s * 0.08f, s * 0.02f}, {s * 0.48f, s * 0.11f}, Color::White(),
@@ -103,8 +104,8 @@ GameObject& MakeScrollList(GameObject& parent, const std::string& name, float to
 
 Text& MakeHeading(GameObject& parent, const std::string& text) {
     GameObject& box = Ui::MakeRect(parent, "Heading", {0.5f, 1}, {0, -230}, {960, 120});
-    Ui::MakePanel(box, Ui::kBacking, 60).raycastTarget = false;  // the picture behind may be light
-    Text& t = Ui::MakeText(box, "Text", text, 72, Ui::kGold);
+    Ui::MakePanel(box, kTheme.screen.backing, 60).raycastTarget = false;  // the picture behind may be light
+    Text& t = Ui::MakeText(box, "Text", text, 72, kTheme.gold);
     t.resizeTextForBestFit = true;
     t.resizeTextMinSize = 36;
     t.resizeTextMaxSize = 72;
@@ -114,9 +115,9 @@ Text& MakeHeading(GameObject& parent, const std::string& text) {
 PopupParts MakePopupFrame(GameObject& layer, const std::string& id, Vector2 cardSize) {
     GameObject& root = layer.scene().CreateObject("Popup_" + id, &layer);
     root.transform().StretchToParent();
-    root.AddComponent<Image>().color = Ui::kBackdrop;  // takes the touches behind the card
+    root.AddComponent<Image>().color = kTheme.card.backdrop;  // takes the touches behind the card
     GameObject& card = Ui::MakeRect(root, "Card", {0.5f, 0.5f}, {0, 0}, cardSize);
-    Ui::MakePanel(card, Ui::kCard, 56);
+    Ui::MakePanel(card, kTheme.card.fill, 56);
     return {&root, &card};
 }
 
@@ -125,7 +126,7 @@ Text& MakeCardTitle(GameObject& card, const std::string& text, float fromTop, in
     title.transform().anchorMin = {0, 1};
     title.transform().anchorMax = {1, 1};
     title.transform().sizeDelta = {-80, 130};
-    Text& t = Ui::MakeText(title, "Text", text, fontSize, Ui::kCardTitle);
+    Text& t = Ui::MakeText(title, "Text", text, fontSize, kTheme.card.title);
     t.resizeTextForBestFit = true;
     t.resizeTextMinSize = 28;
     t.resizeTextMaxSize = fontSize;
@@ -138,7 +139,7 @@ Text& MakeCardLine(GameObject& card, const std::string& name, const std::string&
     line.transform().anchorMin = {0, 0.5f};
     line.transform().anchorMax = {1, 0.5f};
     line.transform().sizeDelta = {-80, height};
-    Text& t = Ui::MakeText(line, "Text", text, fontSize, Ui::kCardText, TextAnchor::MiddleCenter, false);
+    Text& t = Ui::MakeText(line, "Text", text, fontSize, kTheme.card.text, TextAnchor::MiddleCenter, false);
     t.resizeTextForBestFit = true;
     t.resizeTextMinSize = 20;
     t.resizeTextMaxSize = fontSize;

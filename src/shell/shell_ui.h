@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/geometry.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 
 namespace brenvik {
@@ -16,19 +17,9 @@ class Text;
 
 namespace ShellUi {
 
-inline constexpr Color kInk{0.16f, 0.20f, 0.36f, 1};
-inline constexpr Color kInkSoft{0.40f, 0.43f, 0.55f, 1};
-inline constexpr Color kItem{0.98f, 0.97f, 0.94f, 1};
-inline constexpr Color kLockedItem{0.70f, 0.72f, 0.78f, 1};
-inline constexpr Color kLockedShade{0.35f, 0.37f, 0.45f, 0.45f};
-inline constexpr Color kGo = Ui::kGo;
-inline constexpr Color kAccent{0.36f, 0.42f, 0.78f, 1};
-inline constexpr Color kCheck{0.22f, 0.70f, 0.40f, 1};
-inline constexpr Color kLock{0.30f, 0.32f, 0.40f, 1};
-
 // A padlock of the given height, centred in a new object under parent.
 GameObject& MakeLockIcon(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                         float size, Color color = kLock);
+                         float size, Color color = kTheme.list.lock);
 // A white check on a green disc.
 GameObject& MakeCheckIcon(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                           float size);

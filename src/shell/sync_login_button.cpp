@@ -4,6 +4,7 @@
 // the other two endings a notice card each.
 #include "online/sign_in.h"
 #include "platform/button.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
 #include "shell/popup_manager.h"
 #include "shell/reward_popups.h"
@@ -31,7 +32,7 @@ void SignInNow() {
 
 void BuildSyncLoginButton(Screen& screen, ShellLayers&) {
     Button& button = Ui::MakeButton(screen.gameObject(), "SyncLoginBtn", "SIGN IN", {1, 1}, {-140, -235}, {230, 100},
-                                    ShellUi::kAccent, 38);
+                                    kTheme.button.accent, 38);
     button.onClick.AddListener(SignInNow);
     if (ScreenManager* sm = ScreenManager::Instance()) sm->SyncLoginBtn = &button.gameObject();
 }

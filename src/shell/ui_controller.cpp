@@ -12,6 +12,7 @@
 #include "platform/screen_picture.h"
 #include "platform/text.h"
 #include "platform/texture.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 #include "shell/list_items.h"
 #include "shell/screen_back_button.h"
@@ -21,7 +22,6 @@ namespace brenvik {
 namespace {
 
 // Drawn where a picture is missing: the deep violet of the game's theme.
-constexpr Color kNoPicture{0.227f, 0.180f, 0.420f, 1};
 
 std::shared_ptr<Texture> Picture(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -244,10 +244,10 @@ void UIController::FadeInBackground(std::shared_ptr<Texture> texture) {
     } else {
         // The base shows what the copy showed so far; the copy fades the new picture in over it.
         backgroundImage->sprite = backgroundCopy->sprite;
-        backgroundImage->color = backgroundCopy->sprite ? Color::White() : kNoPicture;
+        backgroundImage->color = backgroundCopy->sprite ? Color::White() : kTheme.screen.backgroundBottom;
     }
     backgroundCopy->sprite = texture;
-    const Color opaque = texture ? Color::White() : kNoPicture;
+    const Color opaque = texture ? Color::White() : kTheme.screen.backgroundBottom;
     auto& fade = UIAnimation::Color(*backgroundCopy, Color{opaque.r, opaque.g, opaque.b, 0}, opaque,
                                     backgroundFadeDuration);
     fade.startOnFirstFrame = true;

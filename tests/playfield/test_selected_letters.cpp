@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/text.h"
 #include "playfield/selected_letters.h"
+#include "playfield/theme.h"
 #include "playfield/ui_animation.h"
 
 using namespace brenvik;
@@ -133,7 +134,7 @@ TEST_F(BoxFixture, WrongShakesThenFades) {
     EXPECT_EQ(xs, (std::vector<float>{-10, 10, -10, 10, 0}));
     EXPECT_EQ(ContainerAlpha(), 1);
     // Red while it shakes; the next selection shows the pack colour again.
-    EXPECT_EQ(box.backgroundImage->color, SelectedLetters::kWrongColor);
+    EXPECT_EQ(box.backgroundImage->color, kTheme.play.wrong);
     RunFor(0.25);
     EXPECT_EQ(ContainerAlpha(), 0);
     box.SetSelectedLetters("X", pack);

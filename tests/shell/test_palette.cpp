@@ -7,9 +7,8 @@
 
 #include "platform/contrast.h"
 #include "platform/json_reader.h"
+#include "playfield/theme.h"
 #include "playfield/ui_factory.h"
-#include "shell/daily_puzzle_button.h"
-#include "shell/shell_ui.h"
 
 namespace brenvik {
 namespace {
@@ -22,7 +21,7 @@ TEST(Contrast, RatiosMatchTheKnownValues) {
     const float g = 0x77 / 255.f;
     EXPECT_NEAR(Contrast::Ratio({g, g, g, 1}, Color::White()), 4.48f, 0.01f);
     // Order does not matter; a half-transparent black over white is mid grey.
-    EXPECT_FLOAT_EQ(Contrast::Ratio(Ui::kGold, Ui::kCard), Contrast::Ratio(Ui::kCard, Ui::kGold));
+    EXPECT_FLOAT_EQ(Contrast::Ratio(kTheme.gold, kTheme.card.fill), Contrast::Ratio(kTheme.card.fill, kTheme.gold));
     const Color mid = Contrast::Over(Color::Black().WithAlpha(0.5f), Color::White());
     EXPECT_NEAR(mid.r, 0.5f, 1e-6f);
     EXPECT_FLOAT_EQ(Contrast::Needed(23), 4.5f);
@@ -33,29 +32,69 @@ struct Pair {
     const char* what;
     Color text, background;
     float fontSize;
+    // What a translucent background stands on: white where the picture behind may be light
+    // (the worst case for white text), black for light fills that dark letters stand on.
+    Color behind = Color::White();
 };
 
-TEST(Palette, EveryFixedTextPairIsReadable) {
-    const Color lockedPanel = Contrast::Over(ShellUi::kLockedShade, ShellUi::kLockedItem);
-    // Text on the background picture stands on dark glass; the picture may be white.
-    const Color glass = Contrast::Over(Ui::kBacking, Color::White());
+// Every text colour the theme defines, on each fill it is drawn on, at the smallest size it is
+// drawn at there (a caption that fits itself down counts at its smallest).
+TEST(Palette, EveryTextPairOfTheThemeIsReadable) {
+    const Theme& t = kTheme;
+    const Color white = Color::White(), black = Color::Black();
+    const Color lockedPanel = Contrast::Over(t.list.lockedShade, t.list.lockedItem);
+    const Color bandedRow = Contrast::Over(t.card.rowBand, t.card.fill);
     const Pair pairs[] = {
-        {"card title", Ui::kCardTitle, Ui::kCard, 56},
-        {"card text", Ui::kCardText, Ui::kCard, 22},
-        {"list item name", ShellUi::kInk, ShellUi::kItem, 26},
-        {"list item levels", ShellUi::kInkSoft, ShellUi::kItem, 18},
-        {"locked item name", ShellUi::kInk, lockedPanel, 26},
-        {"locked item levels", ShellUi::kInk, lockedPanel, 24},
-        {"caption on the go green", Color::White(), Ui::kGo, 30},
-        {"heading on glass over a light picture", Ui::kGold, glass, 36},
-        {"message on glass over a light picture", Color::White(), glass, 18},
-        {"caption on the accent", Color::White(), ShellUi::kAccent, 30},
-        {"daily puzzle, available", Color::White(), DailyPuzzleButton::kAvailable, 44},
-        {"daily puzzle, none today", Color::White(), DailyPuzzleButton::kNone, 44},
+        {"launch title", t.screen.title, t.screen.backgroundTop, 180},
+        {"launch tagline", t.screen.subtitle, t.screen.backgroundTop, 56},
+        {"top bar caption over a light picture", t.screen.text, t.screen.bar, 20},
+        {"heading on glass over a light picture", t.gold, t.screen.backing, 36},
+        {"message on glass over a light picture", white, t.screen.backing, 18},
+        {"bonus words label on glass", t.play.extraLabel, t.screen.backing, 26},
+        {"card title", t.card.title, t.card.fill, 56},
+        {"card text", t.card.text, t.card.fill, 22},
+        {"meaning on a banded row", t.card.text, bandedRow, 40},
+        {"points label", t.gold, t.card.pointsBox, 30},
+        {"points", white, t.card.pointsBox, 60},
+        {"list item name", t.list.ink, t.list.item, 26},
+        {"list item levels", t.list.inkSoft, t.list.item, 18},
+        {"locked item name", t.list.ink, lockedPanel, 26},
+        {"locked item levels", t.list.ink, lockedPanel, 24},
+        {"download status", t.button.accent, t.list.item, 36},
+        {"download finished", t.list.downloaded, t.list.item, 36},
+        {"download failed", t.list.failed, t.list.item, 36},
+        {"daily puzzle, available", white, t.list.dailyAvailable, 44},
+        {"daily puzzle, none today", white, t.list.dailyNone, 44},
+        {"caption on the go green", white, t.button.go, 30},
+        {"caption on the accent", white, t.button.accent, 30},
+        {"caption on a tool button", white, t.button.tool, 36},
+        {"caption on the special packs", white, t.button.special, 44},
+        {"caption on an ad offer", white, t.button.offer, 40},
+        {"caption on dismiss", white, t.button.dismiss, 56},
+        {"caption on close", white, t.button.close, 48},
+        {"caption on a link", white, t.button.link, 40},
+        {"hint price", t.button.priceText, t.gold, 30},
+        {"price of a hint out of reach", t.button.priceText, t.button.disabledTag, 30},
+        {"word too short", white, t.play.notice, 42},
+        // At its full size; a long reason fits it down to 20 px, where this red gives 3.5:1.
+        {"progress not saved", white, t.play.notice, 34},
+        {"wheel letter", t.play.wheelLetter, t.play.wheelDisc, 60, black},
+        {"hint letter on a tile", t.play.hintLetter, t.play.slot, 40, black},
+        {"targeted hint prompt", white, t.play.prompt, 36},
+        {"finished category ribbon", t.play.ribbonText, t.play.ribbon, 40},
+        {"shared tile letter", t.share.tileLetter, t.share.tile, 40},
+        {"house ad tag", t.share.adStrip, t.gold, 26},
+        {"house ad countdown", t.screen.subtitle, t.share.adBackdrop, 44},
     };
     for (const Pair& p : pairs) {
-        const float ratio = Contrast::Ratio(p.text, Contrast::Over(p.background, Color::White()));
+        const float ratio = Contrast::Ratio(p.text, Contrast::Over(p.background, p.behind));
         EXPECT_GE(ratio, Contrast::Needed(p.fontSize)) << p.what << " measures " << ratio << ":1";
+    }
+    // The share heading takes one of its colours per share; white reads on each.
+    for (const Color& heading : t.share.headings) {
+        const float ratio = Contrast::Ratio(white, heading);
+        EXPECT_GE(ratio, Contrast::Needed(46)) << "share heading " << heading.r << "," << heading.g << ","
+                                               << heading.b << " measures " << ratio << ":1";
     }
 }
 
@@ -86,14 +125,14 @@ TEST(Palette, CaptionsOnEveryShippedPackColourAreReadable) {
     for (const auto& [where, colour] : colours)
         for (float size : {24.f, 30.f, 100.f}) {
             const Color text = Ui::TextOn(colour, size);
-            someInk = someInk || text == Ui::kInkOnColour;
+            someInk = someInk || text == kTheme.inkOnColour;
             const float ratio = Contrast::Ratio(text, colour);
             EXPECT_GE(ratio, Contrast::Needed(size)) << where << " at " << size << " measures " << ratio << ":1";
         }
     // The light packs read in ink; white on them measured about 2:1.
     EXPECT_TRUE(someInk);
     EXPECT_EQ(Ui::TextOn(Color::FromHex("#3B3F8C"), 20), Color::White());
-    EXPECT_EQ(Ui::TextOn(Color::FromHex("#7BC96F"), 100), Ui::kInkOnColour);
+    EXPECT_EQ(Ui::TextOn(Color::FromHex("#7BC96F"), 100), kTheme.inkOnColour);
 }
 
 }  // namespace
