@@ -47,7 +47,7 @@ HeadlessGame* GameOfSize(int width, int height) {
 
 struct PopupCase {
     const char* id;
-    PopupValues data;
+    std::vector<int> numbers;
 };
 const std::vector<PopupCase>& PopupCases() {
     static const std::vector<PopupCase> cases = {
@@ -118,8 +118,8 @@ void BM_PopupTransition(benchmark::State& state) {
         ++transitions;
     };
     for (auto _ : state) {
-        run([&] { popups->Show(c.id, c.data); });
-        run([&] { popup->Hide(true); });
+        run([&] { popups->OpenWithNumbers(c.id, c.numbers); });
+        run([&] { popup->Cancel(); });
     }
     game->Frames(10);
     state.counters["worst_frame_ms"] = worst;

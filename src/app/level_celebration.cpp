@@ -59,25 +59,22 @@ std::string LevelCelebration::ribbonTitle() const {
     return text ? text->text : std::string();
 }
 
-bool LevelCelebration::Show(const std::string& id, PopupValues inData, PopupClosed onClosed) {
+bool LevelCelebration::Open(PopupRequest request) {
     if (!popups) return false;
-    if (id != "level_complete") return popups->Show(id, std::move(inData), std::move(onClosed));
-    PopupValues data = inData;
-    auto wrapped = [this, onClosed = std::move(onClosed)](bool cancelled, const PopupValues& out) {
-        const std::string* action = out.empty() ? nullptr : std::any_cast<std::string>(&out[0]);
-        const bool next = !cancelled && action && *action == "play_next";
-        if (onClosed) onClosed(cancelled, out);
-        if (next) EnterLevel();
-    };
-    const bool shown = popups->Show(id, std::move(inData), std::move(wrapped));
+    const LevelCompletePayload* card = request.PayloadOf(kLevelCompletePopup);
+    if (!card) return popups->Open(std::move(request));
+    const LevelCompletePayload data = *card;
+    request.Then(kLevelCompletePopup, [this](const std::optional<LevelCompleteChoice>& choice) {
+        if (choice == LevelCompleteChoice::PlayNext) EnterLevel();
+    });
+    const bool shown = popups->Open(std::move(request));
     if (shown) Celebrate(data);
     return shown;
 }
 
-void LevelCelebration::Celebrate(const PopupValues& inData) {
-    if (!layer || inData.empty()) return;
-    const auto* levelPtr = std::any_cast<std::shared_ptr<ActiveLevel>>(&inData[0]);
-    const ActiveLevel* level = levelPtr ? levelPtr->get() : nullptr;
+void LevelCelebration::Celebrate(const LevelCompletePayload& card) {
+    if (!layer) return;
+    const ActiveLevel* level = card.level.get();
     CompletionCard::Kind kind = CompletionCard::Kind::None;
     if (level && level->packInfo && level->categoryInfo && level->levelData) {
         const PackInfo& packInfo = *level->packInfo;

@@ -4,7 +4,7 @@
 //   fades in (the help button's opening is passed through untouched);
 //   when "level_complete" opens, confetti bursts over it and, for the last level of a
 //   category or pack, a ribbon across the card's top says which one was finished;
-//   when it closes with "play_next", the next level's board and wheel make their entrance.
+//   when it closes with PlayNext, the next level's board and wheel make their entrance.
 // Everything else passes through unchanged. Reduced motion keeps the ribbon and drops the
 // motion: the share step opens at once.
 #include <string>
@@ -33,9 +33,9 @@ class LevelCelebration : public Component, public IPopupOpener, public IShareSte
     RectTransform* board = nullptr;
     RectTransform* wheel = nullptr;
 
-    bool Show(const std::string& id, PopupValues inData, PopupClosed onClosed) override;
-    void Queue(const std::string& id, PopupValues inData, PopupClosed onClosed, bool first = false) override {
-        if (popups) popups->Queue(id, std::move(inData), std::move(onClosed), first);
+    bool Open(PopupRequest request) override;
+    void Enqueue(PopupRequest request, bool first = false) override {
+        if (popups) popups->Enqueue(std::move(request), first);
     }
     void showSharePopup(ActiveLevel& level, bool isHelp) override;
     void showDailyPopupShare(ActiveLevel& level, bool isHelp) override;
@@ -50,7 +50,7 @@ class LevelCelebration : public Component, public IPopupOpener, public IShareSte
 
   private:
     void WaveBeforeSharing(ActiveLevel& level, bool isHelp);
-    void Celebrate(const PopupValues& inData);
+    void Celebrate(const LevelCompletePayload& card);
     void RemoveRibbon();
     void EnterLevel();
     GameObject* ribbon_ = nullptr;

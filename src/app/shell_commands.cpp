@@ -71,15 +71,15 @@ Json TopPopupTexts(const PopupManager& pm) {
 
 Result OpenPopup(const Args& a) {
     if (a.empty()) return "usage: popup ID [N ...]";
-    PopupValues data;
+    std::vector<int> numbers;
     for (size_t i = 1; i < a.size(); ++i) {
         auto n = ScriptDriver::ParseInt(a[i]);
         if (!n) return "popup: not a whole number: " + a[i];
-        data.push_back(*n);
+        numbers.push_back(*n);
     }
     PopupManager* pm = PopupManager::Instance();
     if (!pm) return "the shell is not loaded";
-    if (!pm->Show(a[0], std::move(data))) return "popup: no popup with id " + a[0];
+    if (!pm->OpenWithNumbers(a[0], numbers)) return "popup: no popup with id " + a[0];
     return std::nullopt;
 }
 

@@ -179,8 +179,8 @@ public:
     int CalculateGamePointsAwardedForLevel(ActiveLevel& level);
     bool IsCategoryCompleted(CategoryInfo& categoryInfo);
     bool IsLastLevel(const LevelData& levelData) const;
-    void OnLevelCompletePopupClosed(bool cancelled, const PopupValues& outData);
-    void OnDailyOrSpecial_CompletePopupClosed(bool cancelled, const PopupValues& outData);
+    void OnLevelCompletePopupClosed(std::optional<LevelCompleteChoice> choice);
+    void OnDailyOrSpecial_CompletePopupClosed();
     void PlayNextLevel(ActiveLevel& level);
     bool GetNextLevel(ActiveLevel& level, PackInfo*& packInfo, CategoryInfo*& categoryInfo,
                       int& levelIndex);
@@ -191,7 +191,11 @@ public:
     void GrantReward(int coins);
     void RewardDailyBonus();
     // For a card that comes by itself: after whatever modal card is up (IPopupOpener::Queue).
-    void QueuePopup(const std::string& id, PopupValues data, PopupClosed onClosed);
+    template <class P, class A>
+    void QueuePopup(PopupKey<P, A> key, std::type_identity_t<P> payload = {},
+                    std::type_identity_t<PopupAnswered<A>> answered = {}) {
+        if (popupManager) popupManager->Queue(key, std::move(payload), std::move(answered));
+    }
     void getLvlIndex(int pckindx, int catindx, int lvlindx);
     // The position of "every level done": one past the last level of the last category.
     ProgressPosition AllDonePosition() const;
@@ -252,7 +256,11 @@ private:
     void FinishPendingShareStep();
     void SetActive(GameObject* object, bool active);
     void PlaySound(const std::string& name);
-    void ShowPopup(const std::string& id, PopupValues data, PopupClosed onClosed);
+    template <class P, class A>
+    void ShowPopup(PopupKey<P, A> key, std::type_identity_t<P> payload = {},
+                   std::type_identity_t<PopupAnswered<A>> answered = {}) {
+        if (popupManager) popupManager->Show(key, std::move(payload), std::move(answered));
+    }
 
     std::filesystem::path LegacySavePath() const;
 

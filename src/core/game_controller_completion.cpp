@@ -1,6 +1,4 @@
 // Level completion, rewards, progression and unlocking.
-#include <any>
-
 #include "core/coins.h"
 #include "core/game_controller.h"
 #include "core/progression.h"
@@ -41,16 +39,15 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
             extraAfter = Coins;
         }
     }
-    PopupValues popupData{level,         wasCompleted, pointsBefore, pointsAwarded,
-                          coinsAwarded,  coinsBefore,  coinsAfter,   extraShown,
-                          extraBefore,   extraAfter,   IsLastLevel(data)};
+    const LevelCompletePayload popupData{level,        wasCompleted, pointsBefore, pointsAwarded,
+                                         coinsAwarded, coinsBefore,  coinsAfter,   extraShown,
+                                         extraBefore,  extraAfter,   IsLastLevel(data)};
     ++completionCardsDue_;
     Invoke(
         [this, popupData] {
             --completionCardsDue_;
-            ShowPopup("level_complete", popupData, [this](bool cancelled, const PopupValues& out) {
-                OnLevelCompletePopupClosed(cancelled, out);
-            });
+            ShowPopup(kLevelCompletePopup, popupData,
+                      [this](std::optional<LevelCompleteChoice> choice) { OnLevelCompletePopupClosed(choice); });
         },
         0.5);
 
@@ -71,10 +68,8 @@ void GameController::Complete_DailyOrSpecial() {
     Invoke(
         [this] {
             --completionCardsDue_;
-            ShowPopup("dailyAndSpecialComplet", PopupValues(11),
-                      [this](bool cancelled, const PopupValues& out) {
-                          OnDailyOrSpecial_CompletePopupClosed(cancelled, out);
-                      });
+            ShowPopup(kDailyOrSpecialCompletePopup, {},
+                      [this](std::optional<PopupClosed>) { OnDailyOrSpecial_CompletePopupClosed(); });
         },
         0.5);
     RequestSave();
@@ -102,12 +97,10 @@ bool GameController::IsLastLevel(const LevelData& levelData) const {
     return brenvik::IsLastLevel(packInfos, levelData);
 }
 
-void GameController::OnLevelCompletePopupClosed(bool cancelled, const PopupValues& outData) {
+void GameController::OnLevelCompletePopupClosed(std::optional<LevelCompleteChoice> choice) {
     // The level's state was reset for a replay as it completed, so the solved board under the
-    // card is stale: every way out but "play_next" leaves it for the previous screen.
-    const std::string* choice =
-        !cancelled && outData.size() == 1 ? std::any_cast<std::string>(&outData[0]) : nullptr;
-    if (choice && *choice == "play_next" && CurrentActiveLevel) {
+    // card is stale: every way out but PlayNext leaves it for the previous screen.
+    if (choice == LevelCompleteChoice::PlayNext && CurrentActiveLevel) {
         std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
         PlayNextLevel(*hold);
         return;
@@ -115,7 +108,7 @@ void GameController::OnLevelCompletePopupClosed(bool cancelled, const PopupValue
     if (screenManager) screenManager->Back();
 }
 
-void GameController::OnDailyOrSpecial_CompletePopupClosed(bool, const PopupValues&) {
+void GameController::OnDailyOrSpecial_CompletePopupClosed() {
     if (screenManager) screenManager->Back();
     if (speciaLBool && uiController && CurrentActiveLevel && CurrentActiveLevel->packInfo)
         uiController->specialPacks_fileProcess(CurrentActiveLevel->packInfo->packName);
@@ -172,7 +165,7 @@ void GameController::GrantReward(int coins) {
 void GameController::RewardDailyBonus() {
     int before = Coins;
     GrantReward(dailyRew);
-    QueuePopup("DailyRewardPopup", {dailyRew, before, Coins}, {});
+    QueuePopup(kDailyRewardPopup, {dailyRew, before, Coins});
     sendEvent("drw", std::to_string(dailyRew));
 }
 

@@ -12,7 +12,7 @@ void GameController::ShowHint() {
     std::optional<HintPick> pick = ChooseSingleHint(*hold->levelData, *hold->levelSaveData);
     if (!pick) return;
     if (Coins < CoinCostPerHint()) {
-        ShowPopup("not_enough_coins", {}, {});
+        ShowPopup(kNotEnoughCoinsPopup);
         return;
     }
     Coins = AddSaturating(Coins, -1LL * CoinCostPerHint());
@@ -31,7 +31,7 @@ void GameController::ShowMultiHint() {
         HiddenCells(*hold->levelSaveData).empty() || numToShowForMultiHint <= 0)
         return;
     if (Coins < CoinCostPerMultiHint()) {
-        ShowPopup("not_enough_coins", {}, {});
+        ShowPopup(kNotEnoughCoinsPopup);
         return;
     }
     Coins = AddSaturating(Coins, -1LL * CoinCostPerMultiHint());
@@ -49,7 +49,7 @@ void GameController::TogglePlayerSelectingHint() {
         return;
     }
     if (Coins < CoinCostPerTargetHint()) {
-        ShowPopup("not_enough_coins", {}, {});
+        ShowPopup(kNotEnoughCoinsPopup);
         return;
     }
     PlayerSelectingHint = true;
@@ -133,7 +133,7 @@ void GameController::ShowLetterForTargetHint(const WordData& wordData, int lette
     std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
     // The coins were enough when the mode was armed but may have been spent since.
     if (Coins < CoinCostPerTargetHint()) {
-        ShowPopup("not_enough_coins", {}, {});
+        ShowPopup(kNotEnoughCoinsPopup);
         EndPlayerSelectingHint();
         return;
     }

@@ -261,12 +261,4 @@ void GameController::PlaySound(const std::string& name) {
     if (soundPlayer) soundPlayer->Play(name);
 }
 
-void GameController::ShowPopup(const std::string& id, PopupValues data, PopupClosed onClosed) {
-    if (popupManager) popupManager->Show(id, std::move(data), std::move(onClosed));
-}
-
-void GameController::QueuePopup(const std::string& id, PopupValues data, PopupClosed onClosed) {
-    if (popupManager) popupManager->Queue(id, std::move(data), std::move(onClosed));
-}
-
 }  // namespace brenvik

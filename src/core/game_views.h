@@ -6,13 +6,13 @@
 // Events go the other way as plain calls: the wheel's release calls
 // GameController::OnWordSelected, its selection changes OnSelectedLettersUpdated, and a board
 // cell tap OnWordGridCellClicked. All calls happen on the main thread.
-#include <any>
-#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/active_level.h"
 #include "core/level_data.h"
+#include "core/popups.h"
 #include "platform/geometry.h"
 
 namespace brenvik {
@@ -89,19 +89,28 @@ public:
     virtual bool ShowInterstitialAd(Moment moment) = 0;
 };
 
-// Popup data and answers are arrays of loosely typed values (int, bool, std::string,
-// std::shared_ptr<ActiveLevel>, ...); a chosen action is one std::string such as "play_next".
-using PopupValues = std::vector<std::any>;
-using PopupClosed = std::function<void(bool cancelled, const PopupValues& outData)>;
-
+// Opens the popups of core/popups.h by key; the virtual pair takes the erased request the
+// keys make.
 class IPopupOpener {
 public:
     virtual ~IPopupOpener() = default;
-    // Opens popup id with its input; onClosed is called once when it closes (may be empty).
-    virtual bool Show(const std::string& id, PopupValues inData, PopupClosed onClosed) = 0;
-    // For a card that comes by itself (a reward, a question): opens it as Show does once
+    // Opens the request's popup; its callback is called once when it closes (may be empty).
+    // False when no popup takes the request.
+    virtual bool Open(PopupRequest request) = 0;
+    // For a card that comes by itself (a reward, a question): opens it as Open does once
     // nothing else modal is up, one card at a time; first puts it before every card waiting.
-    virtual void Queue(const std::string& id, PopupValues inData, PopupClosed onClosed, bool first = false) = 0;
+    virtual void Enqueue(PopupRequest request, bool first = false) = 0;
+
+    template <class P, class A>
+    bool Show(PopupKey<P, A> key, std::type_identity_t<P> payload = {},
+              std::type_identity_t<PopupAnswered<A>> answered = {}) {
+        return Open(PopupRequest::Make(key, std::move(payload), std::move(answered)));
+    }
+    template <class P, class A>
+    void Queue(PopupKey<P, A> key, std::type_identity_t<P> payload = {},
+               std::type_identity_t<PopupAnswered<A>> answered = {}, bool first = false) {
+        Enqueue(PopupRequest::Make(key, std::move(payload), std::move(answered)), first);
+    }
 };
 
 class IScreenManager {

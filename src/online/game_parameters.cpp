@@ -160,7 +160,7 @@ bool GameParameters::ApplyParameters(const std::string& body) {
         int before = gc->Coins;
         // The popup flies the coins into the counter as it closes.
         gc->GrantReward(GameController::oneTimeRew);
-        gc->QueuePopup("oneTimeRewPopup", {GameController::oneTimeRew, before, gc->Coins}, {});
+        gc->QueuePopup(kOneTimeRewardPopup, {GameController::oneTimeRew, before, gc->Coins});
         settings.SetString("oneTimeRew", std::to_string(GameController::oneTimeRew));
         gc->sendEvent("otr", std::to_string(GameController::oneTimeRew));
     }

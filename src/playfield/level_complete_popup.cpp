@@ -55,22 +55,16 @@ float LevelCompletePopup::ProgressTo(int c, int n) {
     return n > 0 ? Lerp(0.095f, 1.f, static_cast<float>(c) / static_cast<float>(n)) : 1.f;
 }
 
-void LevelCompletePopup::OnShowing(const PopupValues& in) {
+void LevelCompletePopup::OnShowing(const LevelCompletePayload& in) {
     if (animationEnumerator) {
         StopCoroutine(animationEnumerator);
         animationEnumerator = 0;
     }
-    auto level = PopupValue<std::shared_ptr<ActiveLevel>>(in, 0);
-    const bool replay = PopupValue<bool>(in, 1);
-    const int currentGamePoints = PopupValue<int>(in, 2);
-    const int awardedGamePoints = PopupValue<int>(in, 3);
-    const int categoryCoinsAwarded = PopupValue<int>(in, 4);
-    const int categoryCoinsFrom = PopupValue<int>(in, 5);
-    const int categoryCoinsTo = PopupValue<int>(in, 6);
-    const int extraWords = PopupValue<int>(in, 7);
-    const int extraFrom = PopupValue<int>(in, 8);
-    const int extraTo = PopupValue<int>(in, 9);
-    const bool lastLevel = PopupValue<bool>(in, 10);
+    const std::shared_ptr<ActiveLevel>& level = in.level;
+    const bool replay = in.replay;
+    const int currentGamePoints = in.pointsBefore;
+    const int extraWords = in.extraWords;
+    const bool lastLevel = in.lastLevel;
     if (!level || !level->levelData) return;
     // The card's own fanfare, as it zooms in (it may open later than the completion).
     if (GameController* gc = GameController::Instance(); gc && gc->soundPlayer) gc->soundPlayer->Play("level-complete");
@@ -118,9 +112,9 @@ void LevelCompletePopup::OnShowing(const PopupValues& in) {
     const float to = ProgressTo(c, n);
     if (categoryProgressSlider) categoryProgressSlider->SetValueWithoutNotify(from);
     if (categoryProgressBar) categoryProgressBar->color = PackColor(*level);
-    animationEnumerator = StartCoroutine(Animate(level, currentGamePoints, awardedGamePoints, from, to,
-                                                 categoryCoinsAwarded, categoryCoinsFrom, categoryCoinsTo,
-                                                 extraWords, extraFrom, extraTo));
+    animationEnumerator = StartCoroutine(Animate(level, currentGamePoints, in.pointsAwarded, from, to,
+                                                 in.categoryCoinsAwarded, in.categoryCoinsFrom, in.categoryCoinsTo,
+                                                 extraWords, in.extraCoinsFrom, in.extraCoinsTo));
 }
 
 void LevelCompletePopup::FitRows() {
@@ -183,13 +177,13 @@ Sequence LevelCompletePopup::Animate(std::shared_ptr<ActiveLevel>, int currentGa
     animationEnumerator = 0;
 }
 
-void LevelCompletePopup::Close(const char* action) {
+void LevelCompletePopup::CloseWith(LevelCompleteChoice choice) {
     if (animationEnumerator) {
         StopCoroutine(animationEnumerator);
         animationEnumerator = 0;
     }
     if (GameController* gc = GameController::Instance(); gc && gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins);
-    Hide(false, PopupValues{std::string(action)});
+    Close(choice);
 }
 
 LevelCompletePopup& LevelCompletePopup::Create(GameObject& layer) {

@@ -1,12 +1,10 @@
 #pragma once
 // LevelCompletePopup ("level_complete"): opened by the game controller when a catalogue level
-// is completed, with 11 values: the ActiveLevel (std::shared_ptr), replay, points before,
-// points awarded, category coins awarded / before / after, extra words of this play and the
-// coin totals before / after their reward, and whether it was the last level.
+// is completed, with a LevelCompletePayload (core/popups.h).
 //
 // It shows the level, pack and points; for a first completion it then counts the points up,
-// fills the category bar and flies the reward coins to the coin counter. "play_next" and
-// "back" close it (not cancelled); the device back key closes it cancelled.
+// fills the category bar and flies the reward coins to the coin counter. Its two buttons answer
+// PlayNext and Back; the device back key closes it cancelled.
 #include <string>
 
 #include "core/active_level.h"
@@ -19,10 +17,8 @@ class RectTransform;
 class Slider;
 class Text;
 
-class LevelCompletePopup : public Popup {
+class LevelCompletePopup : public PopupOf<LevelCompletePayload, LevelCompleteChoice> {
   public:
-    static constexpr const char* PlayNextAction = "play_next";
-    static constexpr const char* BackAction = "back";
     // Length of each counting phase, in milliseconds.
     static constexpr int kCountMs = 500;
 
@@ -39,8 +35,8 @@ class LevelCompletePopup : public Popup {
     RectTransform* categoryCoinPrizeIcon = nullptr;
     TaskId animationEnumerator = 0;
 
-    void OnPlayNextClicked() { Close(PlayNextAction); }
-    void OnBackClicked() { Close(BackAction); }
+    void OnPlayNextClicked() { CloseWith(LevelCompleteChoice::PlayNext); }
+    void OnBackClicked() { CloseWith(LevelCompleteChoice::Back); }
 
     // The bar's start and end for level c of a category of n (never starting empty).
     static float ProgressFrom(int c, int n);
@@ -56,10 +52,10 @@ class LevelCompletePopup : public Popup {
     static LevelCompletePopup& Create(GameObject& layer);
 
   protected:
-    void OnShowing(const PopupValues& inData) override;
+    void OnShowing(const LevelCompletePayload& in) override;
 
   private:
-    void Close(const char* action);
+    void CloseWith(LevelCompleteChoice choice);
     // Closes the card up around the rows shown (a replay has no bar, no extra words), so no
     // empty band stays where a hidden row was.
     void FitRows();

@@ -15,9 +15,9 @@ CanvasGroup& Popup::Fader() {
     return gameObject().AddComponent<CanvasGroup>();
 }
 
-void Popup::Show(PopupValues inData, PopupClosed popupClosed) {
-    callback = std::move(popupClosed);
-    if (isShowing) return;
+bool Popup::BeginShowing(std::function<void(const std::any*)> closed) {
+    callback_ = std::move(closed);
+    if (isShowing) return false;
     isShowing = true;
     gameObject().SetActive(true);
     gameObject().SetAsLastSibling();  // over every popup opened before
@@ -44,14 +44,14 @@ void Popup::Show(PopupValues inData, PopupClosed popupClosed) {
         if (animContainer) animContainer->localScale = {1, 1};
     }
     alpha.Play();
-    OnShowing(inData);
+    return true;
 }
 
-void Popup::Hide(bool cancelled, PopupValues outData) {
+void Popup::Finish(const std::any* answer) {
     if (!isShowing) return;
     isShowing = false;
-    PopupClosed closed = std::move(callback);
-    callback = nullptr;
+    std::function<void(const std::any*)> closed = std::move(callback_);
+    callback_ = nullptr;
 
     CanvasGroup& fader = Fader();
     fader.interactable = false;  // a closing card takes no more taps, and lets them through
@@ -64,7 +64,7 @@ void Popup::Hide(bool cancelled, PopupValues outData) {
     };
     alpha.Play();
     OnHiding();
-    if (closed) closed(cancelled, outData);
+    if (closed) closed(answer);
 }
 
 }  // namespace brenvik

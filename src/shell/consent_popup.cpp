@@ -12,7 +12,7 @@
 namespace brenvik {
 namespace {
 
-class ConsentPopup : public Popup {};
+class ConsentPopup : public PopupOf<NoPayload, ConsentStatus> {};
 
 Popup& BuildConsentPopup(GameObject& layer, ShellLayers&) {
     const Vector2 size{900, 820};  // the question, then its two answers close under it
@@ -27,7 +27,7 @@ Popup& BuildConsentPopup(GameObject& layer, ShellLayers&) {
     popup.animContainer = &card.transform();
     auto answer = [&popup](int status) {
         return [&popup, status] {
-            popup.Hide(false, PopupValues{status});
+            popup.Close(status);
             if (MobileAdsManager* ads = MobileAdsManager::Instance()) ads->SetConsentStatus(status);
         };
     };

@@ -140,7 +140,7 @@ void MobileAdsManager::InitializeAds() {
             LogLine("Consent is required and has not been given, ads will not be initialized or requested");
             // Before any reward card still waiting: the question is not to be buried.
             if (showConsentPopup && popupManager && !consentPopupId.empty())
-                popupManager->Queue(consentPopupId, {}, nullptr, true);
+                popupManager->Queue(ConsentPopup(consentPopupId), {}, {}, true);
             return;
         }
         LogLine(std::string("Consent type is set to: ") + Name(ConsentStatus));

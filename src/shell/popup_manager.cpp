@@ -27,17 +27,30 @@ void PopupManager::Start() {
     if (ModalQueue* queue = ModalQueue::Get()) queue->AddBusyCheck([this] { return !activePopups.empty(); });
 }
 
-void PopupManager::Queue(const std::string& id, PopupValues inData, PopupClosed popupClosed, bool first) {
-    if (!GetPopupById(id)) {
-        Log::Error("no popup with id \"" + id + "\" to queue");
-        return;
+namespace {
+
+// The popup under the request's id when it takes the request's payload; logs why not.
+Popup* Taker(const PopupManager& pm, const PopupRequest& request, const char* what) {
+    Popup* popup = pm.GetPopupById(request.id);
+    if (!popup) {
+        Log::Error(std::string("no popup with id \"") + request.id + "\"" + what);
+        return nullptr;
     }
+    if (!popup->Takes(request.payload.type())) {
+        Log::Error("popup \"" + request.id + "\" does not open with the data it was given");
+        return nullptr;
+    }
+    return popup;
+}
+
+}  // namespace
+
+void PopupManager::Enqueue(PopupRequest request, bool first) {
+    if (!Taker(*this, request, " to queue")) return;
     ModalQueue* queue = ModalQueue::Get();
     if (!queue) return;
-    queue->Enqueue(
-        id,
-        [this, id, inData = std::move(inData), popupClosed = std::move(popupClosed)] { Show(id, inData, popupClosed); },
-        first);
+    const std::string id = request.id;
+    queue->Enqueue(id, [this, request = std::move(request)] { Open(request); }, first);
 }
 
 Popup* PopupManager::GetPopupById(const std::string& id) const {
@@ -46,22 +59,33 @@ Popup* PopupManager::GetPopupById(const std::string& id) const {
     return nullptr;
 }
 
-bool PopupManager::Show(const std::string& id, PopupValues inData, PopupClosed popupClosed) {
+void PopupManager::MarkOpen(Popup& popup) {
+    if (std::find(activePopups.begin(), activePopups.end(), &popup) == activePopups.end())
+        activePopups.push_back(&popup);
+}
+
+bool PopupManager::Open(PopupRequest request) {
+    Popup* popup = Taker(*this, request, "");
+    if (!popup) return false;
+    MarkOpen(*popup);
+    return popup->Open(request);
+}
+
+bool PopupManager::OpenWithNumbers(const std::string& id, const std::vector<int>& numbers) {
     Popup* popup = GetPopupById(id);
     if (!popup) {
         Log::Error("no popup with id \"" + id + "\"");
         return false;
     }
-    if (std::find(activePopups.begin(), activePopups.end(), popup) == activePopups.end())
-        activePopups.push_back(popup);
-    popup->Show(std::move(inData), std::move(popupClosed));
+    MarkOpen(*popup);
+    popup->OpenWithNumbers(numbers);
     return true;
 }
 
 bool PopupManager::CloseActivePopup() {
     if (activePopups.empty()) return false;
     Popup* top = activePopups.back();
-    if (top->CanAndroidBackClosePopup()) top->Hide(true);
+    if (top->CanAndroidBackClosePopup()) top->Cancel();
     return true;
 }
 

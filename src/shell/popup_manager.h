@@ -2,8 +2,9 @@
 // PopupManager: finds popups by id and keeps the list of open ones, most recent last. One per
 // scene, reached through Instance(); the game controller opens its popups through it.
 //
-// An unknown id is logged and opens nothing. Asking for a popup that is already open opens
-// it once: it stays where it is in the list and only its callback is replaced.
+// An unknown id is logged and opens nothing, as is a request whose payload the popup under
+// that id does not take. Asking for a popup that is already open opens it once: it stays
+// where it is in the list and only its callback is replaced.
 #include <string>
 #include <vector>
 
@@ -26,13 +27,13 @@ class PopupManager : public SingletonComponent<PopupManager>, public IPopupOpene
     // Adds a popup under id (a second popup for a taken id is refused and logged).
     bool Register(const std::string& id, Popup& popup);
 
-    bool Show(const std::string& id) { return Show(id, {}, {}); }
-    bool Show(const std::string& id, PopupValues inData) { return Show(id, std::move(inData), {}); }
-    // True when the popup was found (and is now open).
-    bool Show(const std::string& id, PopupValues inData, PopupClosed popupClosed) override;
-    // Through the scene's ModalQueue, which waits while a popup is open (an unknown id is
-    // logged and queues nothing).
-    void Queue(const std::string& id, PopupValues inData, PopupClosed popupClosed, bool first = false) override;
+    // True when the popup was found and took the request (and is now open).
+    bool Open(PopupRequest request) override;
+    // Through the scene's ModalQueue, which waits while a popup is open (an unknown id or a
+    // payload the popup does not take is logged and queues nothing).
+    void Enqueue(PopupRequest request, bool first = false) override;
+    // The driver's opening by id, with a payload built from whole numbers (core/popups.h).
+    bool OpenWithNumbers(const std::string& id, const std::vector<int>& numbers);
     // False when nothing is open. Otherwise true; the top popup closes as cancelled when the
     // back key may close it.
     bool CloseActivePopup();
@@ -44,6 +45,7 @@ class PopupManager : public SingletonComponent<PopupManager>, public IPopupOpene
     void Start() override;
 
   private:
+    void MarkOpen(Popup& popup);
     bool initialized_ = false;
 };
 

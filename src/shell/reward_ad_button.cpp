@@ -139,7 +139,7 @@ void RewardAdButton::OnRewardAdGranted(const std::string&, double) {
     const int before = gc->Coins;
     gc->GrantReward(amount);
     const int after = gc->Coins;
-    if (PopupManager* pm = PopupManager::Instance()) pm->Show("reward_ad_granted", PopupValues{amount, before, after}, {});
+    if (PopupManager* pm = PopupManager::Instance()) pm->Show(kRewardAdGrantedPopup, {amount, before, after});
 }
 
 }  // namespace brenvik

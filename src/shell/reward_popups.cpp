@@ -14,10 +14,10 @@
 
 namespace brenvik {
 
-void CoinGrantedPopup::OnShowing(const PopupValues& in) {
-    coinsRewarded = PopupValue<int>(in, 0);
-    animateFromCoins = PopupValue<int>(in, 1);
-    animateToCoins = PopupValue<int>(in, 2);
+void CoinGrantedPopup::OnShowing(const CoinGrant& grant) {
+    coinsRewarded = grant.amount;
+    animateFromCoins = grant.coinsBefore;
+    animateToCoins = grant.coinsAfter;
     if (coinsRewardedText) coinsRewardedText->text = "x " + std::to_string(coinsRewarded);
     if (coinMarker) coinMarker->gameObject().SetActive(true);
 }
@@ -42,7 +42,7 @@ T& WithOkButton(GameObject& layer, const std::string& id, const std::string& tit
     Button& ok = Ui::MakeButton(*parts.card, "OkButton", caption, {0.5f, 0}, {0, 110}, {380, 130}, kTheme.button.go, 52);
     auto& popup = parts.root->AddComponent<T>();
     popup.animContainer = &parts.card->transform();
-    ok.onClick.AddListener([&popup] { popup.Hide(true); });
+    ok.onClick.AddListener([&popup] { popup.Cancel(); });
     parts.root->SetActive(false);
     return popup;
 }
@@ -82,7 +82,7 @@ CoinGrantedPopup& CoinGrantedPopup::Create(GameObject& layer, const std::string&
     return *popup;
 }
 
-void DailySpecialComplet::OnShowing(const PopupValues&) {
+void DailySpecialComplet::OnShowing(const NoPayload&) {
     GameController* gc = GameController::Instance();
     if (!gc) return;
     const long long paid = 1LL * gc->coinsMultiplier * gc->dailyAndSpecialRewerdCoins;
@@ -97,7 +97,7 @@ void DailySpecialComplet::OnShowing(const PopupValues&) {
 
 void DailySpecialComplet::OnBackClicked() {
     if (GameController* gc = GameController::Instance(); gc && gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins);
-    Hide(false, PopupValues{std::string(BackAction)});
+    Close({});
 }
 
 DailySpecialComplet& DailySpecialComplet::Create(GameObject& layer) {

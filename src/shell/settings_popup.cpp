@@ -78,7 +78,7 @@ SettingsPopup& SettingsPopup::Create(GameObject& layer) {
     auto& popup = parts.root->AddComponent<SettingsPopup>();
     popup.animContainer = &card.transform();
     popup.sectionList = &list;
-    close.onClick.AddListener([&popup] { popup.Hide(false); });
+    close.onClick.AddListener([&popup] { popup.Close({}); });
     parts.root->SetActive(false);
     return popup;
 }

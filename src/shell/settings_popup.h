@@ -18,7 +18,7 @@
 
 namespace brenvik {
 
-class SettingsPopup : public Popup {
+class SettingsPopup : public PopupOf<NoPayload, PopupClosed> {
   public:
     struct Section {
         std::string id;

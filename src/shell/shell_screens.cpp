@@ -75,7 +75,7 @@ void BuildMain(Screen& screen, ShellLayers&) {
     Button& settings = Ui::MakeButton(menu, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {0, -650}, {720, 150},
                                       kTheme.button.tool, 58);
     settings.onClick.AddListener([] {
-        if (PopupManager* pm = PopupManager::Instance()) pm->Show("settings");
+        if (PopupManager* pm = PopupManager::Instance()) pm->Show(kSettingsPopup);
     });
 
     if (ui) {

@@ -16,8 +16,8 @@
 namespace brenvik {
 namespace {
 
-constexpr const char* kSignedIn = "signed_in";
-constexpr const char* kNotSynced = "sign_in_not_synced";
+constexpr const char* kSignedIn = kSignedInPopup.id;
+constexpr const char* kNotSynced = kNotSyncedPopup.id;
 
 void SignInNow() {
     SignIn* signIn = SignIn::Instance();
@@ -25,8 +25,8 @@ void SignInNow() {
     signIn->LoginGPG([](SignIn::Outcome outcome) {
         PopupManager* pm = PopupManager::Instance();
         if (!pm) return;
-        if (outcome == SignIn::Outcome::SignedIn) pm->Show(kSignedIn);
-        if (outcome == SignIn::Outcome::ServerNotReached) pm->Show(kNotSynced);
+        if (outcome == SignIn::Outcome::SignedIn) pm->Show(kSignedInPopup);
+        if (outcome == SignIn::Outcome::ServerNotReached) pm->Show(kNotSyncedPopup);
     });
 }
 

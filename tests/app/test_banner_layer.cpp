@@ -19,10 +19,10 @@ TEST_F(ShellScene, TheBannerIsUnderThePopupsAndUntouchableWhileOneIsOpen) {
     Seconds(0.1);
     ASSERT_TRUE(Has(State()["buttons"], "BannerAdPicture"));
 
-    struct Case { const char* popup; PopupValues data; };
+    struct Case { const char* popup; std::vector<int> numbers; };
     for (const Case& c : std::vector<Case>{{"settings", {}}, {"DailyRewardPopup", {20, 100, 120}}}) {
         SCOPED_TRACE(c.popup);
-        popups().Show(c.popup, c.data, {});
+        popups().OpenWithNumbers(c.popup, c.numbers);
         Seconds(0.4);
         EXPECT_FALSE(Has(State()["buttons"], "BannerAdPicture"));
         EXPECT_FALSE(Run("tap BannerAdPicture"));

@@ -24,8 +24,8 @@ std::string LastError(const std::ostringstream& out) {
 }
 
 TEST_F(ShellScene, StartClosesOpenPopupsFirstOrNamesTheOneThatCannotClose) {
-    popups().Show("settings");
-    popups().Show("DailyRewardPopup", {20, 100, 120}, {});
+    popups().Show(kSettingsPopup);
+    popups().Show(kDailyRewardPopup, {20, 100, 120});
     Seconds(0.4);
     ASSERT_TRUE(Run("start 0 0 1"));
     Seconds(0.4);
@@ -35,7 +35,7 @@ TEST_F(ShellScene, StartClosesOpenPopupsFirstOrNamesTheOneThatCannotClose) {
 
     Popup* settings = popups().GetPopupById("settings");
     settings->canAndroidBackClosePopup = false;
-    popups().Show("settings");
+    popups().Show(kSettingsPopup);
     EXPECT_FALSE(Run("start 0 0 0"));
     EXPECT_EQ(LastError(out), "start: the popup settings is open and cannot be closed");
     EXPECT_EQ(gc().CurrentActiveLevel->levelData->Id(), "h-teab");  // nothing started under it
@@ -71,7 +71,7 @@ TEST_F(ShellScene, LayoutButtonsListsOnlyWhatATapWouldReach) {
         {"home", [] {}},
         {"pack list", [&] { ASSERT_TRUE(Run("tap PacksButton")); }},
         {"game", [&] { ASSERT_TRUE(Run("play")); }},
-        {"settings over the game", [&] { popups().Show("settings"); }},
+        {"settings over the game", [&] { popups().Show(kSettingsPopup); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

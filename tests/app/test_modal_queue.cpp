@@ -14,6 +14,7 @@ using namespace brenvik::test;
 namespace {
 
 using Ids = std::vector<std::string>;
+const std::string kConsent = "consent";
 
 struct Cards : ShellScene {
     ModalQueue& queue() { return *ModalQueue::Get(); }
@@ -30,10 +31,10 @@ struct Cards : ShellScene {
 
 TEST_F(Cards, TheFirstStartsCardsOpenOneAtATimeWithTheConsentQuestionFirst) {
     // The welcome gift opens at once; the bonus, the message and then the question wait.
-    popups().Queue("oneTimeRewPopup", {50, 100, 150}, {});
-    popups().Queue("DailyRewardPopup", {25, 150, 175}, {});
+    popups().Queue(kOneTimeRewardPopup, {50, 100, 150});
+    popups().Queue(kDailyRewardPopup, {25, 150, 175});
     QueueServerMessage();
-    popups().Queue("consent", {}, {}, true);
+    popups().Queue(ConsentPopup(kConsent), {}, {}, true);
     EXPECT_EQ(queue().Waiting(), (Ids{"consent", "DailyRewardPopup", "server messages"}));
     Seconds(0.5);
     Take("oneTimeRewPopup");
@@ -51,7 +52,7 @@ TEST_F(Cards, ACardWaitsForTheShareStepAnAdAndAMessageCard) {
     HouseAdView* view = HouseAdView::Instance();
     ASSERT_TRUE(view);
     view->ShowFullScreen(HouseAdView::Overlay::Reward, {}, 1, {});
-    popups().Queue("DailyRewardPopup", {25, 150, 175}, {});
+    popups().Queue(kDailyRewardPopup, {25, 150, 175});
     Seconds(2);
     EXPECT_TRUE(popups().activePopups.empty());  // not over the ad
     ASSERT_TRUE(Run("tap CloseAdButton"));
@@ -59,7 +60,7 @@ TEST_F(Cards, ACardWaitsForTheShareStepAnAdAndAMessageCard) {
     Take("DailyRewardPopup");
 
     QueueServerMessage();
-    popups().Queue("oneTimeRewPopup", {50, 100, 150}, {});
+    popups().Queue(kOneTimeRewardPopup, {50, 100, 150});
     Seconds(0.5);
     EXPECT_TRUE(popups().activePopups.empty());  // not over the message card
     ASSERT_TRUE(Run("key back"));
@@ -70,7 +71,7 @@ TEST_F(Cards, ACardWaitsForTheShareStepAnAdAndAMessageCard) {
     ASSERT_TRUE(Run("select cats"));
     ASSERT_TRUE(Run("select sat"));
     Seconds(0.3);  // the share step is open
-    popups().Queue("DailyRewardPopup", {25, 175, 200}, {});
+    popups().Queue(kDailyRewardPopup, {25, 175, 200});
     Seconds(e2e::kShareStepSeconds);
     EXPECT_TRUE(popups().activePopups.empty());
     ASSERT_TRUE(Run("tap DismissBtn"));

@@ -22,7 +22,7 @@ Edge EdgeOf(const GameObject& o) {
 }
 
 TEST_F(ShellScene, SettingsSectionsShareOneHeadingStyleAndSpacing) {
-    popups().Show("settings");
+    popups().Show(kSettingsPopup);
     Seconds(0.5);
     RunLayout(*engine->scene());
     auto* popup = dynamic_cast<SettingsPopup*>(popups().GetPopupById("settings"));

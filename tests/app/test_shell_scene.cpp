@@ -2,6 +2,8 @@
 // manager, locking and completion marks, and every registered screen and popup.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/shell_harness.h"
 #include "e2e/driver_helpers.h"
 #include "platform/canvas_group.h"
@@ -88,8 +90,8 @@ TEST_F(ShellScene, TheBackKeyClosesTheTopClosablePopupElseGoesBackElseQuitsOnHom
     ASSERT_TRUE(settings);
     bool cancelled = false;
     int closings = 0;
-    popups().Show("settings", {}, [&](bool c, const PopupValues&) {
-        cancelled = c;
+    popups().Show(kSettingsPopup, {}, [&](std::optional<PopupClosed> answer) {
+        cancelled = !answer;
         ++closings;
     });
     ASSERT_TRUE(Run("key back"));
@@ -101,12 +103,12 @@ TEST_F(ShellScene, TheBackKeyClosesTheTopClosablePopupElseGoesBackElseQuitsOnHom
 
     // A popup the back key may not close: the key is used up, nothing changes.
     settings->canAndroidBackClosePopup = false;
-    popups().Show("settings");
+    popups().Show(kSettingsPopup);
     ASSERT_TRUE(Run("key back"));
     Seconds(0.05);
     EXPECT_EQ(popups().ActivePopupIds(), (Stack{"settings"}));
     EXPECT_EQ(sm.CurrentScreenId(), "pack");
-    settings->Hide(false);
+    settings->Cancel();
 
     ASSERT_TRUE(Run("key back"));
     Seconds(0.05);
@@ -120,18 +122,19 @@ TEST_F(ShellScene, TheBackKeyClosesTheTopClosablePopupElseGoesBackElseQuitsOnHom
 
 TEST_F(ShellScene, PopupsOpenByIdOnceAndCallTheirCallbackOncePerClosing) {
     PopupManager& pm = popups();
-    EXPECT_FALSE(pm.Show("no_such_popup"));
+    EXPECT_FALSE(pm.Show(PopupKey<NoPayload, PopupClosed>{"no_such_popup"}));
     EXPECT_TRUE(pm.activePopups.empty());
 
     std::vector<std::string> calls;
-    pm.Show("DailyRewardPopup", {20, 100, 120}, [&](bool, const PopupValues&) { calls.push_back("first"); });
-    pm.Show("DailyRewardPopup", {20, 100, 120}, [&](bool, const PopupValues&) { calls.push_back("second"); });
-    pm.Show("settings");
+    pm.Show(kDailyRewardPopup, {20, 100, 120}, [&](auto) { calls.push_back("first"); });
+    pm.Show(kDailyRewardPopup, {20, 100, 120}, [&](auto) { calls.push_back("second"); });
+    pm.Show(kSettingsPopup);
     EXPECT_EQ(pm.ActivePopupIds(), (Stack{"DailyRewardPopup", "settings"}));
 
-    Popup* daily = pm.GetPopupById("DailyRewardPopup");
-    daily->Hide(false);
-    daily->Hide(false);
+    auto* daily = dynamic_cast<CoinGrantedPopup*>(pm.GetPopupById("DailyRewardPopup"));
+    ASSERT_TRUE(daily);
+    daily->OnClaimButtonClicked();
+    daily->OnClaimButtonClicked();
     EXPECT_EQ(calls, (Stack{"second"}));  // the newer callback, once
     EXPECT_EQ(pm.ActivePopupIds(), (Stack{"settings"}));
     // Closing flies five coins into the counter.
@@ -140,11 +143,46 @@ TEST_F(ShellScene, PopupsOpenByIdOnceAndCallTheirCallbackOncePerClosing) {
     EXPECT_EQ(CoinController::Instance()->flyingCoins(), 0);
 
     // A callback may open the next popup at once.
-    pm.Show("oneTimeRewPopup", {5, 120, 125}, [&](bool, const PopupValues&) { pm.Show("oneTimeRewPopup", {1, 2, 3}); });
-    pm.GetPopupById("oneTimeRewPopup")->Hide(false);
+    pm.Show(kOneTimeRewardPopup, {5, 120, 125}, [&](auto) { pm.Show(kOneTimeRewardPopup, {1, 2, 3}); });
+    pm.GetPopupById("oneTimeRewPopup")->Cancel();
     EXPECT_EQ(pm.ActivePopupIds(), (Stack{"settings", "oneTimeRewPopup"}));
     Seconds(1);
     EXPECT_TRUE(pm.GetPopupById("oneTimeRewPopup")->gameObject().activeSelf());  // its fade-out was undone
+}
+
+// Each key names a registered popup that takes the key's payload; a request with data of
+// another kind is refused whole (nothing opens, no callback), as is one queued.
+TEST_F(ShellScene, EveryPopupKeyOpensItsPopupAndOtherDataIsRefused) {
+    PopupManager& pm = popups();
+    const std::string consent = "consent";
+    struct Case { std::string id; std::function<bool()> open; };
+    const std::vector<Case> cases = {
+        {"level_complete", [&] { return pm.Show(kLevelCompletePopup, {gc().CurrentActiveLevel}); }},
+        {"dailyAndSpecialComplet", [&] { return pm.Show(kDailyOrSpecialCompletePopup); }},
+        {"not_enough_coins", [&] { return pm.Show(kNotEnoughCoinsPopup); }},
+        {"DailyRewardPopup", [&] { return pm.Show(kDailyRewardPopup, {1, 2, 3}); }},
+        {"oneTimeRewPopup", [&] { return pm.Show(kOneTimeRewardPopup, {1, 2, 3}); }},
+        {"reward_ad_granted", [&] { return pm.Show(kRewardAdGrantedPopup, {1, 2, 3}); }},
+        {"settings", [&] { return pm.Show(kSettingsPopup); }},
+        {"signed_in", [&] { return pm.Show(kSignedInPopup); }},
+        {"sign_in_not_synced", [&] { return pm.Show(kNotSyncedPopup); }},
+        {"consent", [&] { return pm.Show(ConsentPopup(consent)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_TRUE(c.open());
+        EXPECT_EQ(pm.ActivePopupIds(), (Stack{c.id}));
+        EXPECT_TRUE(pm.CloseActivePopup());
+        Seconds(0.4);
+    }
+
+    int answers = 0;
+    const PopupKey<CoinGrant, PopupClosed> wrong{"settings"};
+    EXPECT_FALSE(pm.Show(wrong, {20, 100, 120}, [&](auto) { ++answers; }));
+    pm.Queue(wrong, {20, 100, 120}, [&](auto) { ++answers; });
+    Seconds(0.4);
+    EXPECT_TRUE(pm.activePopups.empty());
+    EXPECT_EQ(answers, 0);
 }
 
 // Locks and completion marks of packs, categories and the shown level list, for progress
@@ -238,10 +276,10 @@ TEST_P(EveryId, OpensDrawsAndCloses) {
         }
         return;
     }
-    PopupValues data = {20, 100, 120};
     if (id == "level_complete")
-        data = {gc().CurrentActiveLevel, false, 0, 4, 10, 100, 110, 1, 110, 111, false};
-    ASSERT_TRUE(popups().Show(id, data, {}));
+        ASSERT_TRUE(popups().Show(kLevelCompletePopup, {gc().CurrentActiveLevel, false, 0, 4, 10, 100, 110, 1, 110, 111, false}));
+    else
+        ASSERT_TRUE(popups().OpenWithNumbers(id, {20, 100, 120}));
     Seconds(0.4);
     engine->DrawFull();
     EXPECT_EQ(popups().ActivePopupIds(), (Stack{id}));

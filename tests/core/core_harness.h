@@ -70,15 +70,13 @@ struct FakeViews : ILetterWheel, ISelectedLetters, ICoinCounter, IExtraWords, IS
         return adsSucceed;
     }
     // IPopupOpener
-    bool Show(const std::string& id, PopupValues in, PopupClosed closed) override {
-        log.Add("popup " + id);
-        popups.push_back({id, std::move(in), std::move(closed)});
+    bool Open(PopupRequest request) override {
+        log.Add("popup " + request.id);
+        popups.push_back(std::move(request));
         return true;
     }
     // Nothing else is ever up here: a queued card opens at once.
-    void Queue(const std::string& id, PopupValues in, PopupClosed closed, bool) override {
-        Show(id, std::move(in), std::move(closed));
-    }
+    void Enqueue(PopupRequest request, bool) override { Open(std::move(request)); }
     // IScreenManager
     void Show(const std::string& id) override { log.Add("screen.Show " + id); }
     void Back() override { log.Add("screen.Back"); }
@@ -98,16 +96,12 @@ struct FakeViews : ILetterWheel, ISelectedLetters, ICoinCounter, IExtraWords, IS
     void generatePopupforLevel() override { log.Add("msg.generatePopupforLevel"); }
     void catCompeltPopUp() override { log.Add("msg.catCompeltPopUp"); }
 
-    struct OpenPopup {
-        std::string id;
-        PopupValues data;
-        PopupClosed closed;
-    };
+    using OpenPopup = PopupRequest;
     CallLog& log;
     bool adsSucceed = true;
     bool specOrDaily = false;
     bool loggedIn = false;
-    std::vector<OpenPopup> popups;
+    std::vector<PopupRequest> popups;
 };
 
 inline std::filesystem::path FixtureDir(const std::string& name) {

@@ -9,14 +9,17 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// The popup data as plain numbers: entries 1..10 (entry 0 is the level).
-std::vector<int> Numbers(const PopupValues& data) {
-    std::vector<int> out;
-    for (size_t i = 1; i < data.size(); ++i) {
-        if (auto* b = std::any_cast<bool>(&data[i])) out.push_back(*b ? 1 : 0);
-        else out.push_back(std::any_cast<int>(data[i]));
-    }
-    return out;
+// The level-complete card's data as plain numbers, every field after the level.
+std::vector<int> Numbers(const PopupRequest& request) {
+    const LevelCompletePayload* p = request.PayloadOf(kLevelCompletePopup);
+    if (!p) return {};
+    return {p->replay,          p->pointsBefore, p->pointsAwarded, p->categoryCoinsAwarded,
+            p->categoryCoinsFrom, p->categoryCoinsTo, p->extraWords, p->extraCoinsFrom,
+            p->extraCoinsTo,    p->lastLevel};
+}
+
+void Answer(const PopupRequest& request, std::optional<LevelCompleteChoice> choice) {
+    request.Answer(kLevelCompletePopup, choice);
 }
 
 struct Completion : ::testing::Test {
@@ -49,7 +52,7 @@ TEST_F(Completion, FirstCompletionPaysLevelAndExtraWordsReplayPaysNothing) {
     game->Tick(0.55);
     ASSERT_EQ(game->views.popups.size(), 1u);
     EXPECT_EQ(LastPopup().id, "level_complete");
-    EXPECT_EQ(Numbers(LastPopup().data), (std::vector<int>{0, 0, 4, 10, 100, 120, 3, 120, 126, 0}));
+    EXPECT_EQ(Numbers(LastPopup()), (std::vector<int>{0, 0, 4, 10, 100, 120, 3, 120, 126, 0}));
     LevelSaveData& state = game->State();
     EXPECT_TRUE(state.completed);
     EXPECT_TRUE(state.foundWords.empty());
@@ -63,7 +66,7 @@ TEST_F(Completion, FirstCompletionPaysLevelAndExtraWordsReplayPaysNothing) {
     game->Tick(0.55);
     EXPECT_EQ(gc->Coins, 126);
     EXPECT_EQ(gc->GamePoints, 4);
-    EXPECT_EQ(Numbers(LastPopup().data), (std::vector<int>{1, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Numbers(LastPopup()), (std::vector<int>{1, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(GameController::wordAndMeaningArr.empty());
 }
 
@@ -73,7 +76,7 @@ TEST_F(Completion, NoExtraWordsLeavesTheExtraEntriesZero) {
     SolveCats();
     game->Tick(0.55);
     EXPECT_EQ(gc->Coins, 10);
-    EXPECT_EQ(Numbers(LastPopup().data), (std::vector<int>{0, 0, 4, 10, 0, 10, 0, 0, 0, 0}));
+    EXPECT_EQ(Numbers(LastPopup()), (std::vector<int>{0, 0, 4, 10, 0, 10, 0, 0, 0, 0}));
 }
 
 TEST_F(Completion, CategoryEndSetsTheMessageAndPlayNextCrossesCategoriesAndPacks) {
@@ -81,7 +84,7 @@ TEST_F(Completion, CategoryEndSetsTheMessageAndPlayNextCrossesCategoriesAndPacks
     SolveCats();
     EXPECT_FALSE(GameController::catNewStart);
     game->Tick(0.55);
-    LastPopup().closed(false, {std::string("play_next")});
+    Answer(LastPopup(), LevelCompleteChoice::PlayNext);
     EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "h-teab");
     EXPECT_TRUE(game->log.With("msg.catCompeltPopUp").empty());
 
@@ -89,14 +92,14 @@ TEST_F(Completion, CategoryEndSetsTheMessageAndPlayNextCrossesCategoriesAndPacks
     EXPECT_TRUE(GameController::catNewStart);
     game->Tick(0.55);
     game->log.clear();
-    LastPopup().closed(false, {std::string("play_next")});
+    Answer(LastPopup(), LevelCompleteChoice::PlayNext);
     EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "s-dogs");
     EXPECT_THAT(game->log.With("msg."), ElementsAre("msg.generatePopupforLevel", "msg.catCompeltPopUp"));
     EXPECT_FALSE(GameController::catNewStart);
 
     for (const char* w : {"dog", "god", "dogs"}) gc->OnWordSelected(w);
     game->Tick(0.55);
-    LastPopup().closed(false, {std::string("play_next")});
+    Answer(LastPopup(), LevelCompleteChoice::PlayNext);
     EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "l-one");  // first level of the next pack
 
     gc->OnWordSelected("one");
@@ -104,9 +107,9 @@ TEST_F(Completion, CategoryEndSetsTheMessageAndPlayNextCrossesCategoriesAndPacks
     EXPECT_EQ((std::vector<int>{gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex}),
               (std::vector<int>{1, 0, 1}));
     game->Tick(0.55);
-    EXPECT_EQ(Numbers(LastPopup().data).back(), 1);
+    EXPECT_EQ(Numbers(LastPopup()).back(), 1);
     game->log.clear();
-    LastPopup().closed(false, {std::string("play_next")});
+    Answer(LastPopup(), LevelCompleteChoice::PlayNext);
     EXPECT_THAT(game->log.lines, ElementsAre("screen.Home", "ui.UpdateUI"));
 }
 
@@ -114,17 +117,16 @@ TEST_F(Completion, EveryWayOutOfThePopupButPlayNextGoesBack) {
     gc->StartLevel(0, 0, 0);
     SolveCats();
     game->Tick(0.55);
-    // The "back" button too: the board under the card was reset for a replay.
-    struct Case { bool cancelled; PopupValues out; };
-    for (const Case& c : std::vector<Case>{{false, {}},
-                                           {false, {std::string("a"), std::string("b")}},
-                                           {true, {std::string("play_next")}},
-                                           {false, {std::string("back")}},
-                                           {false, {std::string("other")}},
-                                           {false, {7}}}) {
+    // The "back" button too: the board under the card was reset for a replay. An answer of
+    // another type than the card's reads as no choice.
+    struct Case { const char* name; std::optional<std::any> answer; };
+    for (const Case& c : std::vector<Case>{{"cancelled", std::nullopt},
+                                           {"back", std::any(LevelCompleteChoice::Back)},
+                                           {"a word", std::any(std::string("play_next"))},
+                                           {"a number", std::any(7)}}) {
         game->log.clear();
-        LastPopup().closed(c.cancelled, c.out);
-        EXPECT_THAT(game->log.lines, ElementsAre("screen.Back")) << c.cancelled << " " << c.out.size();
+        LastPopup().closed(c.answer ? &*c.answer : nullptr);
+        EXPECT_THAT(game->log.lines, ElementsAre("screen.Back")) << c.name;
     }
 }
 
@@ -133,7 +135,7 @@ TEST_F(Completion, PlayNextShowsTheGameScreenWithTheNextLevel) {
     SolveCats();
     game->Tick(0.55);
     game->log.clear();
-    LastPopup().closed(false, {std::string("play_next")});
+    Answer(LastPopup(), LevelCompleteChoice::PlayNext);
     EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "h-teab");
     EXPECT_EQ(game->log.With("screen."), (std::vector<std::string>{"screen.Show game"}));
 }
@@ -188,9 +190,9 @@ TEST_F(Completion, GiveCoinsAndDailyBonus) {
     gc->RewardDailyBonus();
     EXPECT_EQ(gc->Coins, 70);
     ASSERT_EQ(LastPopup().id, "DailyRewardPopup");
-    EXPECT_EQ(std::any_cast<int>(LastPopup().data[0]), 40);
-    EXPECT_EQ(std::any_cast<int>(LastPopup().data[1]), 30);
-    EXPECT_EQ(std::any_cast<int>(LastPopup().data[2]), 70);
+    const CoinGrant* grant = LastPopup().PayloadOf(kDailyRewardPopup);
+    ASSERT_NE(grant, nullptr);
+    EXPECT_EQ((std::vector<int>{grant->amount, grant->coinsBefore, grant->coinsAfter}), (std::vector<int>{40, 30, 70}));
     EXPECT_EQ(gc->eventOutbox.back(), (std::pair<std::string, std::string>{"drw", "40"}));
 }
 

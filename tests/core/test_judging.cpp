@@ -138,7 +138,7 @@ TEST(JudgingCrossings, DailyBoardIsMarkedCompletedBeforeTheShareStep) {
     game.Tick(0.6);
     EXPECT_THAT(game.log.With("popup"), ElementsAre("popup dailyAndSpecialComplet"));
     ASSERT_EQ(game.views.popups.size(), 1u);
-    EXPECT_EQ(game.views.popups[0].data.size(), 11u);
+    EXPECT_NE(game.views.popups[0].PayloadOf(kDailyOrSpecialCompletePopup), nullptr);
 
     // The board stays complete; the help button's step pays nothing more.
     game.gc->showDailyPopupShare(level, true);

@@ -90,7 +90,7 @@ struct LevelComplete : ::testing::Test {
     CategoryInfo category;
     std::shared_ptr<ActiveLevel> level;
     LevelCompletePopup* popup = nullptr;
-    std::vector<std::pair<bool, std::string>> closings;
+    std::vector<std::optional<LevelCompleteChoice>> closings;
 
     void SetUp() override {
         pack.packName = "Harbour";
@@ -109,13 +109,11 @@ struct LevelComplete : ::testing::Test {
         layer.transform().StretchToParent();
         popup = &LevelCompletePopup::Create(layer);
     }
-    PopupValues Data(bool replay, int extraWords, bool last = false) {
+    LevelCompletePayload Data(bool replay, int extraWords, bool last = false) {
         return {level, replay, 120, 30, 10, 200, 210, extraWords, 210, 210 + extraWords, last};
     }
-    void Open(PopupValues data) {
-        popup->Show(std::move(data), [this](bool cancelled, const PopupValues& out) {
-            closings.push_back({cancelled, PopupValue<std::string>(out, 0)});
-        });
+    void Open(LevelCompletePayload data) {
+        popup->Show(std::move(data), [this](std::optional<LevelCompleteChoice> choice) { closings.push_back(choice); });
     }
     std::string Shown(Text* t) const { return t->gameObject().activeInHierarchy() ? t->text : "<hidden>"; }
 };
@@ -178,15 +176,15 @@ TEST_F(LevelComplete, AButtonPressedWhileCountingStopsItAndAnswersOnceNotCancell
     EXPECT_EQ(popup->gamePointsText->text, during);  // the count stopped where it was
     EXPECT_TRUE(popup->categoryCoinPrizeIcon->gameObject().activeSelf());  // no coins flew
     ASSERT_EQ(closings.size(), 1u);
-    EXPECT_EQ(closings[0], (std::pair<bool, std::string>{false, "play_next"}));
+    EXPECT_EQ(closings[0], LevelCompleteChoice::PlayNext);
     EXPECT_FALSE(popup->gameObject().activeSelf());  // hidden once its fade ended
 
     // The device back key's closing is the cancelled one; the callback again runs once.
     Open(Data(false, 0));
-    popup->Hide(true);
-    popup->Hide(true);
+    popup->Cancel();
+    popup->Cancel();
     ASSERT_EQ(closings.size(), 2u);
-    EXPECT_TRUE(closings[1].first);
+    EXPECT_EQ(closings[1], std::nullopt);
 }
 
 }  // namespace

@@ -69,11 +69,11 @@ const bool kScripted = MobileAdsManager::RegisterNetwork("Scripted", [](MobileAd
 
 struct RecordingPopups : IPopupOpener {
     std::vector<std::string> opened;
-    bool Show(const std::string& id, PopupValues, PopupClosed) override {
-        opened.push_back(id);
+    bool Open(PopupRequest request) override {
+        opened.push_back(request.id);
         return true;
     }
-    void Queue(const std::string& id, PopupValues, PopupClosed, bool) override { opened.push_back(id); }
+    void Enqueue(PopupRequest request, bool) override { opened.push_back(request.id); }
 };
 
 // What the EEA check's request answers.
