@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/file_util.h"
 #include "platform/log.h"
 
 namespace brenvik {
@@ -183,11 +184,13 @@ void CreateCategoryLevelDatas(std::vector<PackInfo>& packInfos,
 
 void CreateWordAndMeaningDatas(std::vector<ExtraFileArr>& files, const AssetRoots& roots) {
     for (ExtraFileArr& file : files) {
-        std::optional<std::string> text = ReadAsset(roots, file.fileRef);
+        const std::optional<std::filesystem::path> path = ResolveAsset(roots, file.fileRef);
+        std::optional<std::string> text = path ? ReadFile(*path) : std::nullopt;
         if (!text) Log::Error(file.fileRef + ": dictionary file missing or unreadable");
         file.wordDatas.clear();
         file.wordDatas.emplace_back(text ? std::move(*text) : std::string());
         file.wordDatas.front().sourcePath = file.fileRef;
+        if (text) file.wordDatas.front().sourceFile = *path;
         file.wordDatas.front().Parse();
     }
 }

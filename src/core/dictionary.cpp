@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <fstream>
 
 #include "core/level_data.h"
 #include "platform/log.h"
@@ -25,38 +26,56 @@ std::string CleanText(std::string_view text) {
 }
 
 namespace {
-// The splitting ParseDictionaryText describes, handing each entry to take(word, meaning) as
-// views valid during the call only.
+enum class LineFault { None, BadWord, BadMeaning };
+
+// One line (without its line feed) cleaned and split into word and meaning, as views into
+// line: what ParseDictionaryText describes for each line. BadWord: the line is skipped.
+LineFault SplitLine(std::string_view raw, std::string& line, std::string_view& word, std::string_view& meaning) {
+    line = CleanText(raw);
+    LineFault fault = LineFault::None;
+    if (!Utf8::IsValid(line)) {
+        if (!Utf8::IsValid(std::string_view(line).substr(0, line.find('|')))) return LineFault::BadWord;
+        line = Utf8::Repaired(line);
+        fault = LineFault::BadMeaning;
+    }
+    const std::string_view whole = line;
+    const size_t bar = whole.find('|');
+    if (bar == std::string_view::npos) {
+        word = whole;  // a line without meaning: the word alone
+        meaning = {};
+        return fault;
+    }
+    const size_t next = whole.find('|', bar + 1);
+    word = whole.substr(0, bar);
+    meaning = whole.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1);
+    return fault;
+}
+
+// Every entry of text, handed to take(word, meaning, lineStart, lineLength) with views valid
+// during the call only and the raw line's place in text; skipped and repaired lines logged.
 template <class Take>
 void ForEachEntry(std::string_view text, const std::string& sourcePath, Take&& take) {
-    text = Utf8::WithoutByteOrderMark(text);
-    size_t start = 0;
+    const std::string_view body = Utf8::WithoutByteOrderMark(text);
+    size_t start = text.size() - body.size();
     int lineNumber = 0;
+    std::string line;
+    std::string_view word, meaning;
     while (true) {
-        size_t lf = text.find('\n', start);
+        const size_t lf = text.find('\n', start);
         if (lf == std::string_view::npos) break;  // the piece after the last line feed
-        std::string line = CleanText(text.substr(start, lf - start));
+        const size_t lineStart = start;
         start = lf + 1;
         ++lineNumber;
-        if (!Utf8::IsValid(line)) {
-            std::string where = sourcePath + ":" + std::to_string(lineNumber);
-            size_t bar = line.find('|');
-            if (!Utf8::IsValid(line.substr(0, bar))) {
+        const LineFault fault = SplitLine(text.substr(lineStart, lf - lineStart), line, word, meaning);
+        if (fault != LineFault::None) {
+            const std::string where = sourcePath + ":" + std::to_string(lineNumber);
+            if (fault == LineFault::BadWord) {
                 Log::Warning(where + ": the word is not UTF-8 text; line skipped");
                 continue;
             }
             Log::Warning(where + ": the meaning is not UTF-8 text; bad bytes replaced");
-            line = Utf8::Repaired(line);
         }
-        const std::string_view whole = line;
-        const size_t bar = whole.find('|');
-        if (bar == std::string_view::npos) {
-            take(whole, std::string_view());  // a line without meaning: the word alone
-            continue;
-        }
-        const size_t next = whole.find('|', bar + 1);
-        take(whole.substr(0, bar),
-             whole.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1));
+        take(word, meaning, lineStart, lf - lineStart);
     }
 }
 
@@ -66,7 +85,7 @@ size_t LineCount(std::string_view text) { return static_cast<size_t>(std::count(
 std::vector<ExtWordData> ParseDictionaryText(std::string_view text, const std::string& sourcePath) {
     std::vector<ExtWordData> out;
     out.reserve(LineCount(text));  // no growth slack
-    ForEachEntry(text, sourcePath, [&](std::string_view word, std::string_view meaning) {
+    ForEachEntry(text, sourcePath, [&](std::string_view word, std::string_view meaning, size_t, size_t) {
         out.push_back({std::string(word), std::string(meaning)});
     });
     return out;
@@ -75,39 +94,54 @@ std::vector<ExtWordData> ParseDictionaryText(std::string_view text, const std::s
 void wordNMean::Parse() {
     if (isLoaded) return;
     isLoaded = true;
-    // Cleaning only removes bytes, and repairs are rare: the text's size is nearly always
-    // enough, so the block is allocated once and never copied to grow.
-    block_.clear();
-    block_.reserve(levelFileContents.size());
+    // Words only: cleaning removes bytes and repairs are rare, so the text's size less its
+    // meanings' is nearly always enough; the block is allocated once, not grown by copying.
+    words_.clear();
     entries_.clear();
     entries_.reserve(LineCount(levelFileContents));
     const std::string& where = sourcePath.empty() ? std::string("dictionary file") : sourcePath;
-    bool full = false;
-    ForEachEntry(levelFileContents, where, [&](std::string_view word, std::string_view meaning) {
-        // Offsets are 32 bits: a file of 4 GB would be no dictionary, keep what fits.
-        if (full || block_.size() + word.size() + meaning.size() > UINT32_MAX) {
-            if (!full) Log::Warning(where + ": too large; entries past 4 GB ignored");
-            full = true;
-            return;
-        }
-        entries_.push_back({static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(word.size())});
-        block_.append(word);
-        block_.append(meaning);
+    // Offsets are 32 bits: a file of 4 GB would be no dictionary, keep what fits.
+    const size_t limit = std::min<size_t>(levelFileContents.size(), UINT32_MAX);
+    ForEachEntry(levelFileContents, where, [&](std::string_view word, std::string_view, size_t at, size_t length) {
+        if (at + length > limit || words_.size() + word.size() > limit) return;
+        if (words_.empty()) words_.reserve(std::min(limit, levelFileContents.size() / 4 + 64));
+        entries_.push_back({static_cast<std::uint32_t>(words_.size()), static_cast<std::uint32_t>(at),
+                            static_cast<std::uint32_t>(length)});
+        words_.append(word);
     });
-    entries_.shrink_to_fit();  // lines skipped leave at most a little room
-    // The entries hold all the text says; the text itself is not needed again.
+    if (limit < levelFileContents.size()) Log::Warning(where + ": too large; lines past 4 GB ignored");
+    entries_.shrink_to_fit();  // skipped lines leave at most a little room
+    words_.shrink_to_fit();
+    // Meanings are read again from their line when an entry is handed out: from the file
+    // when the text came from one, else from the text, kept for it.
+    if (sourceFile.empty()) text_ = std::make_shared<const std::string>(std::move(levelFileContents));
     std::string().swap(levelFileContents);
     Reindex();
 }
 
 std::string_view wordNMean::WordOf(size_t i) const {
-    return std::string_view(block_).substr(entries_[i].at, entries_[i].wordLength);
+    const size_t to = i + 1 < entries_.size() ? entries_[i + 1].at : words_.size();
+    return std::string_view(words_).substr(entries_[i].at, to - entries_[i].at);
 }
 
-std::string_view wordNMean::MeaningOf(size_t i) const {
-    const size_t from = entries_[i].at + static_cast<size_t>(entries_[i].wordLength);
-    const size_t to = i + 1 < entries_.size() ? entries_[i + 1].at : block_.size();
-    return std::string_view(block_).substr(from, to - from);
+std::string wordNMean::MeaningOf(size_t i) const {
+    const Span& e = entries_[i];
+    std::string raw;
+    if (text_) {
+        raw = text_->substr(e.lineAt, e.lineLength);
+    } else if (std::ifstream in(sourceFile, std::ios::binary); in) {
+        raw.resize(e.lineLength);
+        if (!in.seekg(e.lineAt) || !in.read(raw.data(), static_cast<std::streamsize>(raw.size()))) raw.clear();
+    }
+    std::string line;
+    std::string_view word, meaning;
+    if (SplitLine(raw, line, word, meaning) == LineFault::BadWord || word != WordOf(i)) {
+        // The file changed or went since it was parsed: the word still counts, without meaning.
+        if (!changedLogged_) Log::Warning(sourceFile.string() + ": changed since it was read; meanings left out");
+        changedLogged_ = true;
+        return {};
+    }
+    return std::string(meaning);
 }
 
 void wordNMean::Reindex() {
@@ -127,7 +161,7 @@ size_t wordNMean::size() {
 
 ExtWordData wordNMean::Entry(size_t i) {
     Parse();
-    return {std::string(WordOf(i)), std::string(MeaningOf(i))};
+    return {std::string(WordOf(i)), MeaningOf(i)};
 }
 
 std::optional<ExtWordData> wordNMean::GetLevelWordData(std::string_view wo) {

@@ -2,6 +2,8 @@
 // The dictionary: one text file per first letter, each line "word|meaning". Decides which
 // spelled words that are not target words count as extra words, and supplies meanings.
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +18,11 @@ struct ExtWordData {
     bool operator==(const ExtWordData&) const = default;
 };
 
-// One parsed dictionary file. Parsed on first use into one block of text (each entry's word
-// and meaning back to back) with an offset per entry: some 80,000 entries cost about the
-// size of the files, not a pair of strings each. Look-ups go through an index that gives the
-// same entry as a front-to-back search (the first line with that word); entries are handed
-// out as copies.
+// One parsed dictionary file. Parsed on first use into the words alone, back to back in one
+// block, with each entry's place in the text: a meaning is read again from its line (in the
+// file, when the text came from one) only when an entry is handed out, so some 80,000 entries
+// cost about the size of their words. Look-ups go through an index that gives the same entry
+// as a front-to-back search (the first line with that word); entries are handed out as copies.
 class wordNMean {
 public:
     wordNMean() = default;
@@ -41,18 +43,25 @@ public:
     bool isLoaded = false;
     // Where the text came from, for log lines only.
     std::string sourcePath;
+    // The file the text was read from, if any: meanings are read from it again, so the text
+    // is not kept. Should the file change meanwhile, entries keep their words and lose their
+    // meanings (logged once).
+    std::filesystem::path sourceFile;
 
 private:
     struct Span {
-        std::uint32_t at;          // where the word starts in block_
-        std::uint32_t wordLength;  // the meaning follows it, up to the next entry's word
+        std::uint32_t at;          // where the word starts in words_; it ends where the next one starts
+        std::uint32_t lineAt;      // the line's place in the text, line feed left out
+        std::uint32_t lineLength;
     };
     std::string_view WordOf(size_t i) const;
-    std::string_view MeaningOf(size_t i) const;
+    std::string MeaningOf(size_t i) const;
     void Reindex();
-    std::string block_;
+    std::string words_;
     std::vector<Span> entries_;
     std::vector<std::uint32_t> index_;  // entry numbers in word order
+    std::shared_ptr<const std::string> text_;  // the text, when there is no file to read again
+    mutable bool changedLogged_ = false;
 };
 
 // The text without carriage returns and surrounding white space, in lower case: how dictionary

@@ -121,6 +121,34 @@ TEST(HostileLevels, DictionaryFilesLoseTheirMarkAndBadBytesButNotTheirWords) {
     EXPECT_EQ(log.Count({"d/c.txt:3", "replaced"}), 1);
 }
 
+// The game keeps a dictionary file's words and reads a meaning from the file again when a word
+// is found: it must come out as cleaned as the first reading made it, and a file changed since
+// keeps its words without meanings rather than showing another line's.
+TEST(HostileLevels, MeaningsReadAgainFromTheFileMatchTheFirstReadingOrAreLeftOut) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "dictionary");
+    const auto file = dir.path / "dictionary" / "c.txt";
+    ASSERT_TRUE(WriteFileAtomic(file, "\xEF\xBB\xBF" "Cab|A Taxi\r\nc\xfe" "b|bad word\ncat|a \xff feline\ncow\n"));
+    std::vector<ExtraFileArr> files(1);
+    files[0].letterTxt = "c";
+    files[0].fileRef = "dictionary/c.txt";
+    Captured log;
+    CreateWordAndMeaningDatas(files, AssetRoots{dir.path});
+    EXPECT_TRUE(files[0].wordDatas.front().levelFileContents.empty());
+    Dictionary dictionary(files);
+    EXPECT_EQ(dictionary.Find("cAB"), (ExtWordData{"cab", "a taxi"}));
+    EXPECT_EQ(dictionary.Find("cat"), (ExtWordData{"cat", "a \xEF\xBF\xBD feline"}));
+    EXPECT_EQ(dictionary.Find("cow"), (ExtWordData{"cow", ""}));
+    EXPECT_EQ(dictionary.Find("cb"), std::nullopt);
+    EXPECT_EQ(log.Count({"c.txt:3", "replaced"}), 1) << "logged when read, not again at each look-up";
+
+    ASSERT_TRUE(WriteFileAtomic(file, "cot|a small bed\n"));
+    EXPECT_EQ(dictionary.Find("cab"), (ExtWordData{"cab", ""}));
+    EXPECT_EQ(dictionary.Find("cat"), (ExtWordData{"cat", ""}));
+    EXPECT_EQ(dictionary.Find("cot"), std::nullopt);  // words are those first read
+    EXPECT_EQ(log.Count({"c.txt", "changed"}), 1);
+}
+
 TEST(HostileConfig, SaveFileNameMustBeAPlainFileName) {
     struct Case { const char* name; bool plain; };
     for (const Case& c : std::vector<Case>{{"save", true}, {"old_game-2.v1", true},
