@@ -4,6 +4,7 @@
 #include "core/game_controller.h"
 #include "platform/scene.h"
 #include "platform/share_sheet.h"
+#include "playfield/ui_factory.h"
 #include "shell/share_panel.h"
 #include "shell/shell_links.h"
 #include "shell/sound_config.h"
@@ -29,6 +30,7 @@ ShareAndSound AddShareAndSound(GameObject& parent, GameObject& panelLayer, GameC
     out.share = &share;
 
     gc.soundPlayer = &sound;
+    Ui::SetAudioService(&sound);
     gc.shareStep = &share;
     return out;
 }

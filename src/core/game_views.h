@@ -13,6 +13,7 @@
 #include "core/active_level.h"
 #include "core/level_data.h"
 #include "core/popups.h"
+#include "platform/audio_service.h"
 #include "platform/geometry.h"
 
 namespace brenvik {
@@ -72,12 +73,9 @@ public:
     virtual Rect TargetRect() const = 0;
 };
 
-class ISoundPlayer {
-public:
-    virtual ~ISoundPlayer() = default;
-    // Sound ids: "word-correct", "word-extra", "word-invalid", "word-already-found", "hint-used".
-    virtual void Play(const std::string& soundName) = 0;
-};
+// The game's sound player, as the engine's audio service. Sound ids the game logic plays:
+// "word-correct", "word-extra", "word-invalid", "word-already-found", "hint-used".
+class ISoundPlayer : public IAudioService {};
 
 class IAdManager {
 public:

@@ -1,8 +1,9 @@
 #include "playfield/button_sound.h"
 
-#include "core/game_controller.h"
+#include "platform/audio_service.h"
 #include "platform/button.h"
 #include "platform/game_object.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -11,8 +12,7 @@ void ButtonSound::Awake() {
 }
 
 void ButtonSound::PlaySound() {
-    GameController* gc = GameController::Instance();
-    if (gc && gc->soundPlayer) gc->soundPlayer->Play(soundId);
+    if (IAudioService* audio = Ui::AudioService()) audio->Play(soundId);
 }
 
 }  // namespace brenvik

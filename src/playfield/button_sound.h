@@ -1,6 +1,6 @@
 #pragma once
 // Gives a button a click sound: at creation it hooks the button's click to PlaySound, which
-// plays soundId through the game's sound player when there is one (none: silent).
+// plays soundId through the widget factory's audio service when there is one (none: silent).
 #include <string>
 
 #include "platform/game_object.h"

@@ -73,6 +73,16 @@ Image& MakePanel(GameObject& obj, Color color, float cornerRadius) {
     return img;
 }
 
+namespace {
+IAudioService* gAudio = nullptr;
+}  // namespace
+
+void SetAudioService(IAudioService* audio) { gAudio = audio; }
+IAudioService* AudioService() { return gAudio; }
+void ForgetAudioService(const IAudioService* audio) {
+    if (gAudio == audio) gAudio = nullptr;
+}
+
 Button& AddButton(GameObject& obj) {
     auto& button = obj.AddComponent<Button>();
     obj.AddComponent<ButtonSound>();

@@ -11,6 +11,7 @@ namespace brenvik {
 
 class Button;
 class GameObject;
+class IAudioService;
 class Image;
 class Text;
 
@@ -34,6 +35,12 @@ Text& MakeLabel(GameObject& parent, const std::string& name, int fontSize,
 std::string DisplayLetters(const std::string& letters);
 // A rounded panel filling its rectangle.
 Image& MakePanel(GameObject& obj, Color color, float cornerRadius);
+// The sound player buttons made here click through (null: silent). Looked up at each click, so
+// buttons built before the sound player exists click once it is given.
+void SetAudioService(IAudioService* audio);
+IAudioService* AudioService();
+// Clears the audio service if it is audio (the sound player going away).
+void ForgetAudioService(const IAudioService* audio);
 // Makes obj a button, with the click sound every button of the game has.
 Button& AddButton(GameObject& obj);
 // A rounded button with a centred caption (a child object named "Label").

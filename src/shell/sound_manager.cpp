@@ -5,6 +5,7 @@
 #include "core/save_manager.h"
 #include "platform/audio_source.h"
 #include "platform/scene.h"
+#include "playfield/ui_factory.h"
 
 namespace brenvik {
 
@@ -24,6 +25,7 @@ void SoundManager::OnAwake() {
 }
 
 void SoundManager::OnDestroyed() {
+    Ui::ForgetAudioService(this);
     if (registered_)
         if (SaveManager* sm = SaveManager::Instance()) sm->Unregister(this);
     registered_ = false;

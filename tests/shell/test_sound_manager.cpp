@@ -10,6 +10,7 @@
 #include "core/save_manager.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
+#include "playfield/ui_factory.h"
 #include "shell/sound_manager.h"
 
 namespace brenvik {
@@ -79,6 +80,15 @@ protected:
     fs::path dir;
     std::unique_ptr<Scene> scene;
 };
+
+// Buttons look the factory's audio service up at each click: a sound player that goes with its
+// scene must not stay behind there for the next scene's buttons to call.
+TEST_F(SoundManagerTest, GoingAwayTakesItselfOutOfTheWidgetFactory) {
+    SoundManager& sm = Build();
+    Ui::SetAudioService(&sm);
+    scene.reset();
+    EXPECT_EQ(Ui::AudioService(), nullptr);
+}
 
 TEST_F(SoundManagerTest, SwitchTable) {
     SoundManager& sm = Build();
