@@ -162,10 +162,10 @@ void BM_GameControllerStartUp(benchmark::State& state) {
         gc.assetRoots = {Content().root};
         gc.randomSeed = 1;
         obj.SetActive(true);
-        benchmark::DoNotOptimize(gc.NextLevelIndex);
+        benchmark::DoNotOptimize(gc.NextLevelIndex());
         state.PauseTiming();
-        state.counters["levelStates"] = static_cast<double>(gc.levelSaveDatas.size());
-        state.counters["meanings"] = static_cast<double>(GameController::wordAndMeaningArr.size());
+        state.counters["levelStates"] = static_cast<double>(gc.levelSaveDatas().size());
+        state.counters["meanings"] = static_cast<double>(GameController::wordAndMeaningArr().size());
         // Keep the save file as generated: the end-of-scene save would rewrite it.
         scene.Find("SaveManager")->SetActive(false);
         GameObject::Destroy(scene.Find("SaveManager"));

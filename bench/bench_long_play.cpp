@@ -144,13 +144,13 @@ int Run(const char* label, const fs::path& online) {
         for (int checkpoint : {10, 100, 300, 1000}) {
             for (; played < checkpoint; ++played) {
                 GameController* gc = GameController::Instance();
-                if (!gc || !gc->CurrentActiveLevel) {
+                if (!gc || !gc->CurrentActiveLevel()) {
                     status = 1;
                     break;
                 }
                 // Held, so that a new level cannot take its place in memory.
-                std::shared_ptr<ActiveLevel> level = gc->CurrentActiveLevel;
-                for (const WordData& w : gc->CurrentActiveLevel->levelData->Words()) {
+                std::shared_ptr<ActiveLevel> level = gc->CurrentActiveLevel();
+                for (const WordData& w : gc->CurrentActiveLevel()->levelData->Words()) {
                     run("select " + w.Word);
                     run("tick 0.05");
                 }
@@ -161,7 +161,7 @@ int Run(const char* label, const fs::path& online) {
                 run("tick 0.6");
                 clear();
                 // After the last level the catalogue is replayed from the start.
-                if (GameController::Instance()->CurrentActiveLevel == level) run("start 0 0 0");
+                if (GameController::Instance()->CurrentActiveLevel() == level) run("start 0 0 0");
                 run("tick 0.1");
             }
             if (status) break;
@@ -181,8 +181,8 @@ int Run(const char* label, const fs::path& online) {
             double drawnMs = std::chrono::duration<double, std::milli>(end - drawStart).count() / kDrawn;
             Scene& scene = *engine.scene();
             GameController* gc = GameController::Instance();
-            const int at = gc && gc->CurrentActiveLevel && gc->CurrentActiveLevel->levelData
-                               ? gc->CurrentActiveLevel->levelData->GameLevelNumber
+            const int at = gc && gc->CurrentActiveLevel() && gc->CurrentActiveLevel()->levelData
+                               ? gc->CurrentActiveLevel()->levelData->GameLevelNumber
                                : 0;
             std::printf("%8d %8d %10.1f %10.1f %16.4f %16.3f %10zu %12zu\n", played, at, ResidentMegabytes(),
                         HeapInUseMegabytes(), updateMs, drawnMs, scene.objectCount(), scene.liveComponentCount());

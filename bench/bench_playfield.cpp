@@ -272,7 +272,7 @@ void BM_LevelSwitch(benchmark::State& state) {
     const size_t after = g.scene().objectCount();
     g.engine().SetDrawEveryFrame(true);
     // The game keeps an outbox of analytics events; a switch adds one.
-    g.controller().eventOutbox.clear();
+    g.controller().TakeEvents();
 
     state.counters["levels"] = static_cast<double>(levels.size());
     state.counters["objects_fresh_scene"] = static_cast<double>(g.freshObjects());

@@ -53,7 +53,7 @@ StartFigures StartOnce(const fs::path& data, const fs::path& cache) {
     gc.levelCheckRecord = cache / "level-checks.txt";
     gc.randomSeed = 1;
     obj.SetActive(true);
-    benchmark::DoNotOptimize(gc.NextLevelIndex);
+    benchmark::DoNotOptimize(gc.NextLevelIndex());
     StartFigures figures;
     figures.levels = CountLevels(gc);
     for (ExtraFileArr& file : gc.ExtraWordFileArr)

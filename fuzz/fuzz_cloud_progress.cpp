@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameController* gc = GameController::Instance();
     if (!engine || !cloud || !gc) return 0;
     // Every input starts from the first level, so that any position can be further on.
-    gc->NextPackIndex = gc->NextCategoryIndex = gc->NextLevelIndex = 0;
-    gc->LastLevelCompleted = false;
+    gc->SetPosition({});
     // A taken position is a level of the catalogue, or the one past the last when all are done.
     if (cloud->Restore(std::string(fuzz::Text(data, size))) == CloudProgress::Outcome::Taken)
-        FUZZ_REQUIRE(gc->LastLevelCompleted ||
-                     gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex) != nullptr);
-    FUZZ_REQUIRE(gc->Coins >= 0);
+        FUZZ_REQUIRE(gc->LastLevelCompleted() ||
+                     gc->GetLevelData(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex()) !=
+                         nullptr);
+    FUZZ_REQUIRE(gc->Coins() >= 0);
     fuzz::Frames(*engine, 1);
     return 0;
 }

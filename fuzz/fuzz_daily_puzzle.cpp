@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (daily->OnDailyPuzzleScreenPlayClicked()) {
         fuzz::Frames(*engine, 2);
         GameController* gc = GameController::Instance();
-        if (gc && gc->CurrentActiveLevel)
-            for (const WordData& w : gc->CurrentActiveLevel->levelData->Words()) {
+        if (gc && gc->CurrentActiveLevel())
+            for (const WordData& w : gc->CurrentActiveLevel()->levelData->Words()) {
                 gc->OnWordSelected(w.Word);
                 fuzz::Frames(*engine, 1);
             }

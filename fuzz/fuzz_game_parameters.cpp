@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     getMsgPopup* messages = getMsgPopup::Instance();
     if (!engine || !gc || !messages) return 0;
     fuzz::ApplyParametersAnswer(*engine, std::string(fuzz::Text(data, size)));
-    FUZZ_REQUIRE(gc->Coins >= 0);
-    for (int amount : {GameController::coinCostPerHint, GameController::coinCostPerMultiHint,
-                       GameController::coinCostPerTargetHint, GameController::coinsToReward,
-                       GameController::oneTimeRew, GameController::dailyRew, GameController::adFreq})
+    FUZZ_REQUIRE(gc->Coins() >= 0);
+    const GameController::Amounts& a = GameController::amounts();
+    for (int amount : {a.coinCostPerHint, a.coinCostPerMultiHint, a.coinCostPerTargetHint, a.coinsToReward,
+                       a.oneTimeRew, a.dailyRew, a.adFreq})
         FUZZ_REQUIRE(amount >= 0);
     messages->generatePopupforLevel();
     messages->catCompeltPopUp();

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GameController& gc = obj.AddComponent<GameController>();
         gc.dataFolder = dir;
         obj.SetActive(true);  // registers, loads the save
-        FUZZ_REQUIRE(gc.Coins >= 0 && gc.GamePoints >= 0);
+        FUZZ_REQUIRE(gc.Coins() >= 0 && gc.GamePoints() >= 0);
         sm.Save();
         scene.Clear();
     }

@@ -14,8 +14,8 @@ namespace {
 std::optional<std::string> NoGame() { return std::string("the game scene is not loaded"); }
 
 Json LevelState(GameController& gc) {
-    if (!gc.CurrentActiveLevel) return nullptr;
-    ActiveLevel& level = *gc.CurrentActiveLevel;
+    if (!gc.CurrentActiveLevel()) return nullptr;
+    ActiveLevel& level = *gc.CurrentActiveLevel();
     LevelData& data = *level.levelData;
     LevelSaveData& state = *level.levelSaveData;
     Json out = Json::object();
@@ -76,16 +76,16 @@ void RegisterCoreCommands(ScriptDriver& driver) {
         if (!a.empty()) return "usage: play";
         GameController* gc = GameController::Instance();
         if (!gc) return NoGame();
-        if (!gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex))
+        if (!gc->GetLevelData(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex()))
             return "play: every level is completed";
-        gc->StartLevel(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex);
+        gc->StartLevel(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex());
         return std::nullopt;
     });
     driver.AddCommand("select", [](const Args& a) -> std::optional<std::string> {
         if (a.size() != 1) return "usage: select WORD";
         GameController* gc = GameController::Instance();
         if (!gc) return NoGame();
-        if (!gc->CurrentActiveLevel) return "select: no level has been started";
+        if (!gc->CurrentActiveLevel()) return "select: no level has been started";
         gc->OnWordSelected(a[0]);
         return std::nullopt;
     });
@@ -93,14 +93,14 @@ void RegisterCoreCommands(ScriptDriver& driver) {
     driver.AddStateWriter([](Json& state) {
         GameController* gc = GameController::Instance();
         if (!gc) return;
-        state["coins"] = gc->Coins;
-        state["points"] = gc->GamePoints;
-        state["next"] = Json::array({gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex});
-        state["lastLevelCompleted"] = gc->LastLevelCompleted;
+        state["coins"] = gc->Coins();
+        state["points"] = gc->GamePoints();
+        state["next"] = Json::array({gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex()});
+        state["lastLevelCompleted"] = gc->LastLevelCompleted();
         state["prices"] = Json::array({GameController::CoinCostPerHint(),
                                        GameController::CoinCostPerMultiHint(),
                                        GameController::CoinCostPerTargetHint()});
-        state["selectingHint"] = gc->PlayerSelectingHint;
+        state["selectingHint"] = gc->PlayerSelectingHint();
         Json meanings = Json::array();
         for (const ExtWordData& e : gc->MeaningListInUse())
             meanings.push_back(Json::array({e.word, e.meaning}));
@@ -108,8 +108,7 @@ void RegisterCoreCommands(ScriptDriver& driver) {
         Json events = Json::array();
         // What happened since the last `state`: the list is handed over, so it never grows
         // over a long run.
-        for (const auto& [name, value] : gc->eventOutbox) events.push_back(Json::array({name, value}));
-        gc->eventOutbox.clear();
+        for (const auto& [name, value] : gc->TakeEvents()) events.push_back(Json::array({name, value}));
         state["events"] = std::move(events);
         if (SaveManager* sm = SaveManager::Instance()) state["saveError"] = sm->lastSaveError();
         state["level"] = LevelState(*gc);

@@ -21,8 +21,8 @@ void GameAccessibility::OnDestroy() {
 void GameAccessibility::Restyle(const AccessibilityOptions& o, bool rebuildLevel) {
     if (shade) shade->color = o.highContrast ? kTheme.screen.shadeHighContrast : kTheme.screen.shade;
     GameController* gc = GameController::Instance();
-    if (!rebuildLevel || !gc || !gc->CurrentActiveLevel) return;
-    ActiveLevel& level = *gc->CurrentActiveLevel;
+    if (!rebuildLevel || !gc || !gc->CurrentActiveLevel()) return;
+    ActiveLevel& level = *gc->CurrentActiveLevel();
     WordBoard* board = level.levelData->LevelType() == LevelData::Type::Grid ? grid : list;
     if (board) board->Setup(level);
     if (wheel) wheel->Setup(level);

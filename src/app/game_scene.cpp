@@ -66,18 +66,18 @@ IconButton HintButton(GameObject& parent, const std::string& name, VectorIcon::K
     look.idle = kTheme.button.accent;
     look.affordable = [price] {
         GameController* gc = GameController::Instance();
-        return gc && gc->Coins >= price();
+        return gc && gc->Coins() >= price();
     };
     look.canReveal = [reveals] {
         GameController* gc = GameController::Instance();
-        if (!gc || !gc->CurrentActiveLevel) return false;
-        ActiveLevel& level = *gc->CurrentActiveLevel;
+        if (!gc || !gc->CurrentActiveLevel()) return false;
+        ActiveLevel& level = *gc->CurrentActiveLevel();
         return reveals(HintsThatCanReveal(*level.levelData, *level.levelSaveData));
     };
     if (targeted)
         look.isActive = [] {
             GameController* gc = GameController::Instance();
-            return gc && gc->PlayerSelectingHint;
+            return gc && gc->PlayerSelectingHint();
         };
     return parts;
 }
@@ -89,8 +89,8 @@ struct BoardArea {
     WordBoardList& list;
     // The board the current level is played on, if a level is loaded.
     WordBoard* Current(const GameController& gc) const {
-        if (!gc.CurrentActiveLevel) return nullptr;
-        if (gc.CurrentActiveLevel->levelData->LevelType() == LevelData::Type::Grid) return &grid;
+        if (!gc.CurrentActiveLevel()) return nullptr;
+        if (gc.CurrentActiveLevel()->levelData->LevelType() == LevelData::Type::Grid) return &grid;
         return &list;
     }
 };
@@ -226,7 +226,7 @@ void WirePlay(GameController& gc, const BoardArea& board, const SpellingArea& sp
     // A word found by spelling flies from the box onto its tiles, which appear as it lands.
     spelling.letters.correctLanding = [&gc, board] {
         SelectedLetters::Landing landing;
-        const WordData* word = gc.lastJudgement.target;
+        const WordData* word = gc.lastJudgement().target;
         WordBoard* current = board.Current(gc);
         if (!word || !current) return landing;
         for (WordBoardCell* cell : current->GetWordGridCells(*word)) {
@@ -261,7 +261,7 @@ void WirePlay(GameController& gc, const BoardArea& board, const SpellingArea& sp
 void AddTargetHintPrompt(GameObject& gameArea, GameObject& prompt, GameController& gc, const BoardArea& board) {
     auto& targetHint = gameArea.AddComponent<TargetHintPrompt>();
     targetHint.prompt = &prompt;
-    targetHint.selecting = [&gc] { return gc.PlayerSelectingHint; };
+    targetHint.selecting = [&gc] { return gc.PlayerSelectingHint(); };
     targetHint.board = [&gc, board]() -> WordBoard* { return board.Current(gc); };
 }
 
@@ -271,7 +271,7 @@ void AddTutorial(GameController& gc, LetterWheel& wheel) {
     if (SettingsStore::Shared().GetString(kTutorialSeenKey) == "1") tutorial.SetDone();
     tutorial.onDone = [] { SettingsStore::Shared().SetString(kTutorialSeenKey, "1"); };
     tutorial.wordToTrace = [&gc]() -> std::string {
-        const ActiveLevel* level = gc.CurrentActiveLevel.get();
+        const ActiveLevel* level = gc.CurrentActiveLevel().get();
         if (!level || gc.IsSpecOrDaily() || level->levelData->GameLevelNumber != 1) return {};
         const auto& words = level->levelData->Words();
         return words.empty() ? std::string() : words.front().Word;
@@ -291,7 +291,7 @@ void AddAccessAndKeys(GameObject& canvas, ShellObjects& shell, GameController& g
     auto& keys = wheel.area.AddComponent<KeyboardPlay>();
     keys.wheel = &wheel.wheel;
     keys.escapeFallback = [&gc] {
-        if (!gc.PlayerSelectingHint) return false;
+        if (!gc.PlayerSelectingHint()) return false;
         gc.EndPlayerSelectingHint();
         return true;
     };

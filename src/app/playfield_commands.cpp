@@ -183,7 +183,7 @@ Result TapCell(Engine& engine, const Args& a) {
     WordBoardCell* cell = FindCell(*scene, *row, *col, board);
     if (!board) {
         GameController* gc = GameController::Instance();
-        if (!gc || !gc->CurrentActiveLevel) return "cell: no level has been started";
+        if (!gc || !gc->CurrentActiveLevel()) return "cell: no level has been started";
         gc->OnWordGridCellClicked(*row, *col);
         return std::nullopt;
     }

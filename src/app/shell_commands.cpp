@@ -88,7 +88,7 @@ Result Play(const Args& a) {
     GameController* gc = GameController::Instance();
     UIController* ui = UIController::Instance();
     if (!gc || !ui) return "the game scene is not loaded";
-    if (gc->LastLevelCompleted || !gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex))
+    if (gc->LastLevelCompleted() || !gc->GetLevelData(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex()))
         return "play: every level is completed";
     ui->OnMainScreenPlayClicked();
     return std::nullopt;

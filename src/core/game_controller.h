@@ -87,37 +87,72 @@ public:
     const std::vector<PackInfo>& Special_PackInfos() const { return specialpackInfos; }
 
     // ---- Run-time state ----
-    int Coins = 0;
-    int GamePoints = 0;
-    int NumLevelsTillAdShows = 0;
-    int NextPackIndex = 0;
-    int NextCategoryIndex = 0;
-    int NextLevelIndex = 0;
-    bool LastLevelCompleted = false;
-    bool PlayerSelectingHint = false;
-    std::shared_ptr<ActiveLevel> CurrentActiveLevel;
-    std::shared_ptr<ActiveLevel> CurActLevel;
-    LevelSaveTable levelSaveDatas;
-    std::string regularStr;
-    std::string spPackStr;
-    std::array<std::string, 5> SharePopupHeadings;
+    // Read here; changed only through the operations below, which update what shows the value
+    // and ask for a save where it is kept in the save file.
+    int Coins() const { return coins_; }
+    int GamePoints() const { return gamePoints_; }
+    int NumLevelsTillAdShows() const { return numLevelsTillAdShows_; }
+    // The next level to play (where the play button leads and the cloud copy records).
+    const ProgressPosition& Position() const { return position_; }
+    int NextPackIndex() const { return position_.NextPackIndex; }
+    int NextCategoryIndex() const { return position_.NextCategoryIndex; }
+    int NextLevelIndex() const { return position_.NextLevelIndex; }
+    bool LastLevelCompleted() const { return position_.LastLevelCompleted; }
+    bool PlayerSelectingHint() const { return playerSelectingHint_; }
+    // The level on the board, or null before the first start.
+    const std::shared_ptr<ActiveLevel>& CurrentActiveLevel() const { return currentActiveLevel_; }
+    const LevelSaveTable& levelSaveDatas() const { return levelSaveDatas_; }
+    const std::array<std::string, 5>& SharePopupHeadings() const { return sharePopupHeadings_; }
+    // Analytics events raised since the last TakeEvents, oldest first (also handed to
+    // eventSender as they happen).
+    const std::vector<std::pair<std::string, std::string>>& eventOutbox() const { return eventOutbox_; }
+    std::vector<std::pair<std::string, std::string>> TakeEvents();
 
-    // Analytics events raised so far, oldest first (also handed to eventSender).
-    std::vector<std::pair<std::string, std::string>> eventOutbox;
+    // Sets the coin balance as it stands (a balance from outside, or a test's starting
+    // balance): the coin counter shows it and a save is asked for. Rewards go through GiveCoins
+    // or GrantReward instead.
+    void SetCoins(int coins);
+    // Sets the level points as they stand; a save is asked for.
+    void SetGamePoints(int points);
+    // Sets the levels to play before a level start tries an interstitial.
+    void SetLevelsTillAd(int levels);
+    // Moves the next level to play to position as it stands, without completing any level
+    // (RestoreProgress does that); a save is asked for.
+    void SetPosition(const ProgressPosition& position);
+    // Keeps a level's state under id (a daily or special-pack level started outside the
+    // catalogue), so that the next save writes it with the others; it asks for no save itself,
+    // as the fresh state holds nothing worth a write yet.
+    void KeepLevelSave(const std::string& id, std::shared_ptr<LevelSaveData> state);
 
     // ---- Class-wide values ----
-    static int coinCostPerHint, coinCostPerTargetHint, coinCostPerMultiHint;
-    static int adFreq;
-    static int coinsToReward, oneTimeRew, dailyRew;
-    static bool speciaLBool, puzzleBool;
-    static int specialLvlNumforEvent;
-    static bool catNewStart;
-    static bool isLoggedIn;
-    static std::vector<ExtWordData> wordAndMeaningArr;
-    static std::vector<ExtWordData> dailyPuzzleArr;
-    static int CoinCostPerHint() { return coinCostPerHint; }
-    static int CoinCostPerTargetHint() { return coinCostPerTargetHint; }
-    static int CoinCostPerMultiHint() { return coinCostPerMultiHint; }
+    // Prices and rewards; the server's game parameters replace them as one set.
+    struct Amounts {
+        int coinCostPerHint = 50;
+        int coinCostPerTargetHint = 75;
+        int coinCostPerMultiHint = 100;
+        int adFreq = 180;  // seconds between the timer's interstitials
+        int coinsToReward = 0;  // a watched ad; 0: the button's own amount
+        int oneTimeRew = 0;  // the welcome gift
+        int dailyRew = 0;  // the day's bonus
+        bool operator==(const Amounts&) const = default;
+    };
+    static const Amounts& amounts() { return amounts_; }
+    static void SetAmounts(const Amounts& amounts) { amounts_ = amounts; }
+    static int CoinCostPerHint() { return amounts_.coinCostPerHint; }
+    static int CoinCostPerTargetHint() { return amounts_.coinCostPerTargetHint; }
+    static int CoinCostPerMultiHint() { return amounts_.coinCostPerMultiHint; }
+    // A special-pack level (speciaLBool) or a daily puzzle (puzzleBool) is being played.
+    static bool speciaLBool() { return speciaLBool_; }
+    static bool puzzleBool() { return puzzleBool_; }
+    // True once after a level completed its category: the caller shows the category list.
+    static bool catNewStart() { return catNewStart_; }
+    static bool TakeCatNewStart();
+    static bool isLoggedIn() { return isLoggedIn_; }
+    static void SetLoggedIn(bool loggedIn) { isLoggedIn_ = loggedIn; }
+    // Words of the regular levels found so far with their meanings, and those of the daily
+    // or special level in play.
+    static const std::vector<ExtWordData>& wordAndMeaningArr() { return wordAndMeaningArr_; }
+    static const std::vector<ExtWordData>& dailyPuzzleArr() { return dailyPuzzleArr_; }
     // Back to the initial values (a fresh process); for tests that build several games.
     static void ResetClassWideValues();
 
@@ -157,8 +192,8 @@ public:
     // The dictionary entry of a word, or nullptr.
     std::optional<ExtWordData> FindDictionaryEntry(const std::string& word);
     // What the last OnWordSelected decided and changed (for the driver and tests).
-    WordJudgement lastJudgement;
-    RevealOutcome lastReveal;
+    const WordJudgement& lastJudgement() const { return lastJudgement_; }
+    const RevealOutcome& lastReveal() const { return lastReveal_; }
 
     // ---- Hints (game_controller_hints.cpp) ----
     void ShowHint();
@@ -264,8 +299,31 @@ private:
 
     std::filesystem::path LegacySavePath() const;
 
+    static Amounts amounts_;
+    static bool speciaLBool_, puzzleBool_;
+    static int specialLvlNumforEvent_;
+    static bool catNewStart_;
+    static bool isLoggedIn_;
+    static std::vector<ExtWordData> wordAndMeaningArr_;
+    static std::vector<ExtWordData> dailyPuzzleArr_;
+
+    int coins_ = 0;
+    int gamePoints_ = 0;
+    int numLevelsTillAdShows_ = 0;
+    ProgressPosition position_;
+    bool playerSelectingHint_ = false;
+    std::shared_ptr<ActiveLevel> currentActiveLevel_;
+    std::shared_ptr<ActiveLevel> curActLevel_;  // the level the open share step is for
+    LevelSaveTable levelSaveDatas_;
+    std::string regularStr_;
+    std::string spPackStr_;
+    std::array<std::string, 5> sharePopupHeadings_;
+    std::vector<std::pair<std::string, std::string>> eventOutbox_;
+
     Dictionary dictionary_;
     std::mt19937 rng_;
+    WordJudgement lastJudgement_;
+    RevealOutcome lastReveal_;
     int rewardsBeforeRestore_ = 0;  // GrantReward's coins not yet under a restored balance
     TaskId interstitialTimer_ = 0;
     TaskId tooShortTimer_ = 0;

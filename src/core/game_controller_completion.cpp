@@ -8,8 +8,8 @@ namespace brenvik {
 void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
     if (!level || !level->levelData || !level->levelSaveData) return;
     shareOpenedByCompletion_ = false;  // a share panel that completed the level itself
-    wordAndMeaningArr = {};
-    dailyPuzzleArr = {};
+    wordAndMeaningArr_ = {};
+    dailyPuzzleArr_ = {};
     SetActive(MeaningButton, false);
 
     LevelData& data = *level->levelData;
@@ -21,22 +21,22 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
     state.completed = true;
     state.Reset(data);
 
-    int pointsBefore = GamePoints;
+    int pointsBefore = gamePoints_;
     int pointsAwarded = 0, coinsAwarded = 0, coinsBefore = 0, coinsAfter = 0;
     int extraShown = 0, extraBefore = 0, extraAfter = 0;
     if (!wasCompleted) {
         pointsAwarded = CalculateGamePointsAwardedForLevel(*level);
-        GamePoints = AddSaturating(GamePoints, pointsAwarded);
-        if (level->categoryInfo && IsCategoryCompleted(*level->categoryInfo)) catNewStart = true;
+        gamePoints_ = AddSaturating(gamePoints_, pointsAwarded);
+        if (level->categoryInfo && IsCategoryCompleted(*level->categoryInfo)) catNewStart_ = true;
         coinsAwarded = level->categoryInfo ? level->categoryInfo->coinsAwarded : 0;
-        coinsBefore = Coins;
-        Coins = AddSaturating(Coins, 1LL * coinsMultiplier * coinsAwarded);
-        coinsAfter = Coins;
+        coinsBefore = coins_;
+        coins_ = AddSaturating(coins_, 1LL * coinsMultiplier * coinsAwarded);
+        coinsAfter = coins_;
         if (extra >= 1) {
             extraShown = extra;
-            extraBefore = Coins;
-            Coins = AddSaturating(Coins, 1LL * coinsMultiplier * extra);
-            extraAfter = Coins;
+            extraBefore = coins_;
+            coins_ = AddSaturating(coins_, 1LL * coinsMultiplier * extra);
+            extraAfter = coins_;
         }
     }
     const LevelCompletePayload popupData{level,        wasCompleted, pointsBefore, pointsAwarded,
@@ -59,11 +59,11 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
 
 void GameController::Complete_DailyOrSpecial() {
     shareOpenedByCompletion_ = false;
-    if (speciaLBool)
-        sendEvent("level finished", SpecialEventValue(specialLvlNumforEvent));
+    if (speciaLBool_)
+        sendEvent("level finished", SpecialEventValue(specialLvlNumforEvent_));
     else
         sendEvent("level finished", "D");
-    Coins = AddSaturating(Coins, 1LL * coinsMultiplier * dailyAndSpecialRewerdCoins);
+    coins_ = AddSaturating(coins_, 1LL * coinsMultiplier * dailyAndSpecialRewerdCoins);
     ++completionCardsDue_;
     Invoke(
         [this] {
@@ -90,7 +90,7 @@ int GameController::CalculateGamePointsAwardedForLevel(ActiveLevel& level) {
 }
 
 bool GameController::IsCategoryCompleted(CategoryInfo& categoryInfo) {
-    return brenvik::IsCategoryCompleted(categoryInfo, levelSaveDatas);
+    return brenvik::IsCategoryCompleted(categoryInfo, levelSaveDatas_);
 }
 
 bool GameController::IsLastLevel(const LevelData& levelData) const {
@@ -100,8 +100,8 @@ bool GameController::IsLastLevel(const LevelData& levelData) const {
 void GameController::OnLevelCompletePopupClosed(std::optional<LevelCompleteChoice> choice) {
     // The level's state was reset for a replay as it completed, so the solved board under the
     // card is stale: every way out but PlayNext leaves it for the previous screen.
-    if (choice == LevelCompleteChoice::PlayNext && CurrentActiveLevel) {
-        std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    if (choice == LevelCompleteChoice::PlayNext && currentActiveLevel_) {
+        std::shared_ptr<ActiveLevel> hold = currentActiveLevel_;
         PlayNextLevel(*hold);
         return;
     }
@@ -110,8 +110,8 @@ void GameController::OnLevelCompletePopupClosed(std::optional<LevelCompleteChoic
 
 void GameController::OnDailyOrSpecial_CompletePopupClosed() {
     if (screenManager) screenManager->Back();
-    if (speciaLBool && uiController && CurrentActiveLevel && CurrentActiveLevel->packInfo)
-        uiController->specialPacks_fileProcess(CurrentActiveLevel->packInfo->packName);
+    if (speciaLBool_ && uiController && currentActiveLevel_ && currentActiveLevel_->packInfo)
+        uiController->specialPacks_fileProcess(currentActiveLevel_->packInfo->packName);
 }
 
 void GameController::PlayNextLevel(ActiveLevel& level) {
@@ -124,9 +124,9 @@ void GameController::PlayNextLevel(ActiveLevel& level) {
         // opened it is not, and the next level must not run unseen under the menus.
         if (screenManager) screenManager->Show("game");
         if (messagePopup) messagePopup->generatePopupforLevel();
-        if (catNewStart) {
+        if (catNewStart_) {
             if (messagePopup) messagePopup->catCompeltPopUp();
-            catNewStart = false;
+            catNewStart_ = false;
         }
     } else {
         if (screenManager) screenManager->Home();
@@ -146,27 +146,24 @@ bool GameController::GetNextLevel(ActiveLevel& level, PackInfo*& packInfo,
 }
 
 void GameController::SetNextLevelIndices() {
-    ProgressPosition p = ComputeNextLevelIndices(packInfos, levelSaveDatas, LastLevelCompleted);
-    NextPackIndex = p.NextPackIndex;
-    NextCategoryIndex = p.NextCategoryIndex;
-    NextLevelIndex = p.NextLevelIndex;
-    LastLevelCompleted = p.LastLevelCompleted;
+    ProgressPosition p = ComputeNextLevelIndices(packInfos, levelSaveDatas_, position_.LastLevelCompleted);
+    position_ = p;
 }
 
 void GameController::GiveCoins(int coins, bool applyMultiplier) {
-    Coins = AddSaturating(Coins, applyMultiplier ? 1LL * coins * coinsMultiplier : coins);
+    coins_ = AddSaturating(coins_, applyMultiplier ? 1LL * coins * coinsMultiplier : coins);
 }
 
 void GameController::GrantReward(int coins) {
-    Coins = AddSaturating(Coins, coins);
+    coins_ = AddSaturating(coins_, coins);
     rewardsBeforeRestore_ = AddSaturating(rewardsBeforeRestore_, coins);
 }
 
 void GameController::RewardDailyBonus() {
-    int before = Coins;
-    GrantReward(dailyRew);
-    QueuePopup(kDailyRewardPopup, {dailyRew, before, Coins});
-    sendEvent("drw", std::to_string(dailyRew));
+    int before = coins_;
+    GrantReward(amounts_.dailyRew);
+    QueuePopup(kDailyRewardPopup, {amounts_.dailyRew, before, coins_});
+    sendEvent("drw", std::to_string(amounts_.dailyRew));
 }
 
 void GameController::getLvlIndex(int pckindx, int catindx, int lvlindx) {
@@ -181,10 +178,10 @@ void GameController::getLvlIndex(int pckindx, int catindx, int lvlindx) {
                 // being played holds it and must keep saving into the table's entry.
                 LevelSaveData fresh(levels[k]);
                 fresh.completed = true;
-                if (auto existing = levelSaveDatas.Get(levels[k].Id()))
+                if (auto existing = levelSaveDatas_.Get(levels[k].Id()))
                     *existing = std::move(fresh);
                 else
-                    levelSaveDatas.Set(levels[k].Id(),
+                    levelSaveDatas_.Set(levels[k].Id(),
                                        std::make_shared<LevelSaveData>(std::move(fresh)));
             }
         }
@@ -204,23 +201,23 @@ ProgressPosition GameController::AllDonePosition() const {
 void GameController::RestoreProgress(int pack, int category, int level, int coins) {
     const ProgressPosition allDone = AllDonePosition();
     getLvlIndex(pack, category, level);
-    NextPackIndex = pack;
-    NextCategoryIndex = category;
-    NextLevelIndex = level;
+    position_.NextPackIndex = pack;
+    position_.NextCategoryIndex = category;
+    position_.NextLevelIndex = level;
     if (pack == allDone.NextPackIndex && category == allDone.NextCategoryIndex && level == allDone.NextLevelIndex)
-        LastLevelCompleted = true;
+        position_.LastLevelCompleted = true;
     if (coins != 0) {
-        Coins = AddSaturating(coins, rewardsBeforeRestore_);
+        coins_ = AddSaturating(coins, rewardsBeforeRestore_);
         rewardsBeforeRestore_ = 0;
     }
-    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    if (coinCounter) coinCounter->SetCoinsText(coins_);
     if (uiController) uiController->UpdateUI();
     RequestSave();
 }
 
 namespace {
 Unlocking UnlockingOf(const GameController& gc) {
-    return Unlocking{{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex, gc.LastLevelCompleted},
+    return Unlocking{gc.Position(),
                      gc.debugDisableLocking};
 }
 }  // namespace

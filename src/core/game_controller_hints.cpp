@@ -6,17 +6,17 @@
 namespace brenvik {
 
 void GameController::ShowHint() {
-    if (!CurrentActiveLevel) return;
-    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    if (!currentActiveLevel_) return;
+    std::shared_ptr<ActiveLevel> hold = currentActiveLevel_;
     // Nothing left to reveal: nothing is charged.
     std::optional<HintPick> pick = ChooseSingleHint(*hold->levelData, *hold->levelSaveData);
     if (!pick) return;
-    if (Coins < CoinCostPerHint()) {
+    if (coins_ < CoinCostPerHint()) {
         ShowPopup(kNotEnoughCoinsPopup);
         return;
     }
-    Coins = AddSaturating(Coins, -1LL * CoinCostPerHint());
-    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    coins_ = AddSaturating(coins_, -1LL * CoinCostPerHint());
+    if (coinCounter) coinCounter->SetCoinsText(coins_);
     ShowLetterForHint(*hold, *pick->word, pick->letterIndex);
     PlaySound("hint-used");
     sendEvent("item used", "single");
@@ -24,18 +24,18 @@ void GameController::ShowHint() {
 }
 
 void GameController::ShowMultiHint() {
-    if (!CurrentActiveLevel) return;
-    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    if (!currentActiveLevel_) return;
+    std::shared_ptr<ActiveLevel> hold = currentActiveLevel_;
     // A list level, or a grid with every letter shown, has nothing to reveal: no charge.
     if (hold->levelData->LevelType() != LevelData::Type::Grid ||
         HiddenCells(*hold->levelSaveData).empty() || numToShowForMultiHint <= 0)
         return;
-    if (Coins < CoinCostPerMultiHint()) {
+    if (coins_ < CoinCostPerMultiHint()) {
         ShowPopup(kNotEnoughCoinsPopup);
         return;
     }
-    Coins = AddSaturating(Coins, -1LL * CoinCostPerMultiHint());
-    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    coins_ = AddSaturating(coins_, -1LL * CoinCostPerMultiHint());
+    if (coinCounter) coinCounter->SetCoinsText(coins_);
     ShowMultiHint(*hold, numToShowForMultiHint);
     PlaySound("hint-used");
     sendEvent("item used", "multi");
@@ -43,30 +43,30 @@ void GameController::ShowMultiHint() {
 }
 
 void GameController::TogglePlayerSelectingHint() {
-    if (!CurrentActiveLevel) return;
-    if (PlayerSelectingHint) {
+    if (!currentActiveLevel_) return;
+    if (playerSelectingHint_) {
         EndPlayerSelectingHint();
         return;
     }
-    if (Coins < CoinCostPerTargetHint()) {
+    if (coins_ < CoinCostPerTargetHint()) {
         ShowPopup(kNotEnoughCoinsPopup);
         return;
     }
-    PlayerSelectingHint = true;
+    playerSelectingHint_ = true;
     sendEvent("item used", "target");
     if (uiController) uiController->UpdatePlayerSelectingHint();
 }
 
 void GameController::EndPlayerSelectingHint() {
-    if (!PlayerSelectingHint) return;
-    PlayerSelectingHint = false;
+    if (!playerSelectingHint_) return;
+    playerSelectingHint_ = false;
     sendEvent("item used", "target");
     if (uiController) uiController->UpdatePlayerSelectingHint();
 }
 
 void GameController::OnWordGridCellClicked(int row, int col) {
-    if (!CurrentActiveLevel || !PlayerSelectingHint) return;
-    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    if (!currentActiveLevel_ || !playerSelectingHint_) return;
+    std::shared_ptr<ActiveLevel> hold = currentActiveLevel_;
     LevelData& data = *hold->levelData;
     LevelSaveData& state = *hold->levelSaveData;
     if (data.LevelType() == LevelData::Type::Grid) {
@@ -129,16 +129,16 @@ void GameController::ShowLetterForHint(ActiveLevel& level, const WordData& w, in
 }
 
 void GameController::ShowLetterForTargetHint(const WordData& wordData, int letterIndex) {
-    if (!CurrentActiveLevel) return;
-    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;
+    if (!currentActiveLevel_) return;
+    std::shared_ptr<ActiveLevel> hold = currentActiveLevel_;
     // The coins were enough when the mode was armed but may have been spent since.
-    if (Coins < CoinCostPerTargetHint()) {
+    if (coins_ < CoinCostPerTargetHint()) {
         ShowPopup(kNotEnoughCoinsPopup);
         EndPlayerSelectingHint();
         return;
     }
-    Coins = AddSaturating(Coins, -1LL * CoinCostPerTargetHint());
-    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    coins_ = AddSaturating(coins_, -1LL * CoinCostPerTargetHint());
+    if (coinCounter) coinCounter->SetCoinsText(coins_);
     EndPlayerSelectingHint();
     ShowLetterForHint(*hold, wordData, letterIndex);
     PlaySound("hint-used");

@@ -6,12 +6,12 @@
 namespace brenvik {
 
 void GameController::OnWordSelected(const std::string& word) {
-    if (!CurrentActiveLevel || word.empty()) return;
-    std::shared_ptr<ActiveLevel> hold = CurrentActiveLevel;  // completion may replace it
+    if (!currentActiveLevel_ || word.empty()) return;
+    std::shared_ptr<ActiveLevel> hold = currentActiveLevel_;  // completion may replace it
     ActiveLevel& level = *hold;
-    lastReveal = {};
-    lastJudgement = JudgeWord(*level.levelData, *level.levelSaveData, dictionary_, word);
-    const WordJudgement& j = lastJudgement;
+    lastReveal_ = {};
+    lastJudgement_ = JudgeWord(*level.levelData, *level.levelSaveData, dictionary_, word);
+    const WordJudgement& j = lastJudgement_;
 
     switch (j.verdict) {
         case WordVerdict::AlreadyFound:
@@ -26,7 +26,7 @@ void GameController::OnWordSelected(const std::string& word) {
         case WordVerdict::Target: {
             std::string text = j.target->Word;
             std::string meaning = j.entry ? j.entry->meaning : std::string();
-            lastReveal = FoundWord(level, *j.target);
+            lastReveal_ = FoundWord(level, *j.target);
             listToshow(text, meaning);
             if (selectedLetters) selectedLetters->SetCorrect();
             PlaySound("word-correct");
@@ -58,8 +58,8 @@ void GameController::OnWordSelected(const std::string& word) {
 
 void GameController::OnSelectedLettersUpdated(const std::string& letters) {
     if (!selectedLetters) return;
-    Color color = CurrentActiveLevel && CurrentActiveLevel->packInfo
-                      ? CurrentActiveLevel->packInfo->color
+    Color color = currentActiveLevel_ && currentActiveLevel_->packInfo
+                      ? currentActiveLevel_->packInfo->color
                       : Color::White();
     selectedLetters->SetSelectedLetters(letters, color);
 }
@@ -109,7 +109,7 @@ IWordBoard* GameController::BoardFor(ActiveLevel& level) const {
 void GameController::OpenShareStepIfComplete(ActiveLevel& level) {
     if (!IsBoardComplete(level)) return;
     std::shared_ptr<ActiveLevel> shared =
-        CurrentActiveLevel.get() == &level ? CurrentActiveLevel : std::make_shared<ActiveLevel>(level);
+        currentActiveLevel_.get() == &level ? currentActiveLevel_ : std::make_shared<ActiveLevel>(level);
     shareOpenedByCompletion_ = true;
     if (IsSpecOrDaily()) {
         level.levelSaveData->completed = true;

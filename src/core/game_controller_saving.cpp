@@ -16,7 +16,7 @@ namespace brenvik {
 
 Json GameController::Save() {
     Json levels = Json::array();
-    for (const auto& [id, state] : levelSaveDatas) {
+    for (const auto& [id, state] : levelSaveDatas_) {
         Json entry = Json::object();
         entry["id"] = id;
         entry["data"] = state ? state->Save() : Json::object();
@@ -24,9 +24,9 @@ Json GameController::Save() {
     }
     Json out = Json::object();
     out["levels"] = std::move(levels);
-    out["coins"] = Coins;
-    out["game_points"] = GamePoints;
-    out["num_levels_till_ad_shown"] = NumLevelsTillAdShows;
+    out["coins"] = coins_;
+    out["game_points"] = gamePoints_;
+    out["num_levels_till_ad_shown"] = numLevelsTillAdShows_;
     return out;
 }
 
@@ -40,7 +40,7 @@ std::filesystem::path GameController::LegacySavePath() const {
 }
 
 bool GameController::LoadSave() {
-    levelSaveDatas.clear();
+    levelSaveDatas_.clear();
     SaveManager* sm = SaveManager::Instance();
 
     std::filesystem::path legacy = LegacySavePath();
@@ -101,10 +101,10 @@ bool GameController::ParseSaveData(const Json& json) {
         else
             field = *n;
     };
-    total("game_points", GamePoints, 0);
-    total("num_levels_till_ad_shown", NumLevelsTillAdShows, INT_MIN);
-    total("coins", Coins, 0);
-    sendEvent("app opened", std::to_string(Coins) + "|" + AppPaths::AppVersion());
+    total("game_points", gamePoints_, 0);
+    total("num_levels_till_ad_shown", numLevelsTillAdShows_, INT_MIN);
+    total("coins", coins_, 0);
+    sendEvent("app opened", std::to_string(coins_) + "|" + AppPaths::AppVersion());
 
     if (const Json* levels = JsonReader::Find(json, "levels"); levels && !levels->is_array())
         problems.push_back("\"levels\" is not an array");
@@ -135,7 +135,7 @@ bool GameController::ParseSaveData(const Json& json) {
             const std::optional<ExtWordData> entry = dictionary_.Find(word);
             listToshow(word, entry ? entry->meaning : std::string());
         }
-        levelSaveDatas.Set(id, std::move(state));
+        levelSaveDatas_.Set(id, std::move(state));
     }
     for (const std::string& p : problems) Log::Error("save file: " + p);
     return problems.empty();

@@ -12,7 +12,7 @@ void GameController::showDailyPopupShare(std::shared_ptr<ActiveLevel> level, boo
 }
 
 void GameController::OpenShareStep(std::shared_ptr<ActiveLevel> level, bool isHelp, bool daily) {
-    CurActLevel = level;
+    curActLevel_ = level;
     if (shareStep && level) {
         if (daily)
             shareStep->showDailyPopupShare(*level, isHelp);
@@ -35,37 +35,37 @@ void GameController::dismissSharePopup() {
     // opens it too, and a finished daily level's board stays complete.
     bool byCompletion = shareOpenedByCompletion_;
     shareOpenedByCompletion_ = false;
-    if (!byCompletion || !CurrentActiveLevel || !IsBoardComplete(*CurrentActiveLevel)) return;
+    if (!byCompletion || !currentActiveLevel_ || !IsBoardComplete(*currentActiveLevel_)) return;
     if (IsSpecOrDaily())
         Complete_DailyOrSpecial();
     else
-        CompleteLevel(CurActLevel ? CurActLevel : CurrentActiveLevel);
+        CompleteLevel(curActLevel_ ? curActLevel_ : currentActiveLevel_);
 }
 
 void GameController::shareStepShared() {
     const std::string eventValue = CurrentEventValue();
-    const bool completes = shareOpenedByCompletion_ && CurrentActiveLevel && IsBoardComplete(*CurrentActiveLevel);
+    const bool completes = shareOpenedByCompletion_ && currentActiveLevel_ && IsBoardComplete(*currentActiveLevel_);
     dismissSharePopup();
     sendEvent(completes ? "Share" : "Help", eventValue);
 }
 
 void GameController::sharePopupHelp() {
-    if (!CurrentActiveLevel) return;
+    if (!currentActiveLevel_) return;
     shareOpenedByCompletion_ = false;
     const bool daily = uiController ? uiController->isSpecOrDaily() : IsSpecOrDaily();
-    OpenShareStep(CurrentActiveLevel, true, daily);
+    OpenShareStep(currentActiveLevel_, true, daily);
 }
 
 void GameController::listToshow(const std::string& word, const std::string& meaning) {
     GameController* gc = Instance();
     bool daily = gc ? gc->IsSpecOrDaily() : false;
-    (daily ? dailyPuzzleArr : wordAndMeaningArr).push_back({word, meaning});
+    (daily ? dailyPuzzleArr_ : wordAndMeaningArr_).push_back({word, meaning});
 }
 
 void GameController::showMeaningPanel() { SetActive(MeaningScrollPanel, true); }
 
 const std::vector<ExtWordData>& GameController::MeaningListInUse() const {
-    return IsSpecOrDaily() ? dailyPuzzleArr : wordAndMeaningArr;
+    return IsSpecOrDaily() ? dailyPuzzleArr_ : wordAndMeaningArr_;
 }
 
 }  // namespace brenvik

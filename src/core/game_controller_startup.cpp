@@ -13,33 +13,23 @@
 
 namespace brenvik {
 
-int GameController::coinCostPerHint = 50;
-int GameController::coinCostPerTargetHint = 75;
-int GameController::coinCostPerMultiHint = 100;
-int GameController::adFreq = 180;
-int GameController::coinsToReward = 0;
-int GameController::oneTimeRew = 0;
-int GameController::dailyRew = 0;
-bool GameController::speciaLBool = false;
-bool GameController::puzzleBool = false;
-int GameController::specialLvlNumforEvent = 0;
-bool GameController::catNewStart = false;
-bool GameController::isLoggedIn = false;
-std::vector<ExtWordData> GameController::wordAndMeaningArr;
-std::vector<ExtWordData> GameController::dailyPuzzleArr;
+GameController::Amounts GameController::amounts_;
+bool GameController::speciaLBool_ = false;
+bool GameController::puzzleBool_ = false;
+int GameController::specialLvlNumforEvent_ = 0;
+bool GameController::catNewStart_ = false;
+bool GameController::isLoggedIn_ = false;
+std::vector<ExtWordData> GameController::wordAndMeaningArr_;
+std::vector<ExtWordData> GameController::dailyPuzzleArr_;
 
 void GameController::ResetClassWideValues() {
-    coinCostPerHint = 50;
-    coinCostPerTargetHint = 75;
-    coinCostPerMultiHint = 100;
-    adFreq = 180;
-    coinsToReward = oneTimeRew = dailyRew = 0;
-    speciaLBool = puzzleBool = false;
-    specialLvlNumforEvent = 0;
-    catNewStart = false;
-    isLoggedIn = false;
-    wordAndMeaningArr.clear();
-    dailyPuzzleArr.clear();
+    amounts_ = Amounts{};
+    speciaLBool_ = puzzleBool_ = false;
+    specialLvlNumforEvent_ = 0;
+    catNewStart_ = false;
+    isLoggedIn_ = false;
+    wordAndMeaningArr_.clear();
+    dailyPuzzleArr_.clear();
     LevelSaveData::foundWordsCountCheck = 0;
 }
 
@@ -56,13 +46,13 @@ void GameController::Configure(const GameConfig& config) {
 void GameController::OnAwake() {
     if (Instance() != this) return;  // another instance is already the game controller
     isPrimary_ = true;
-    isLoggedIn = false;
+    isLoggedIn_ = false;
     rng_.seed(randomSeed ? randomSeed : std::random_device{}());
 
     if (connectivityCheck) connectivityCheck->StartConnectivityCheck();
 
-    wordAndMeaningArr.clear();
-    dailyPuzzleArr.clear();
+    wordAndMeaningArr_.clear();
+    dailyPuzzleArr_.clear();
 
     if (SaveManager* sm = SaveManager::Instance()) sm->Register(this);
     // Between a completion and its card (half a second) no card that comes by itself opens.
@@ -82,11 +72,11 @@ void GameController::OnAwake() {
     CreateCategoryLevelDatas();
     CreateWordAndMeaningDatas();
 
-    if (!LoadSave()) Coins = ClampTotal(coinsToStart);
-    if (coinCounter) coinCounter->SetCoinsText(Coins);
+    if (!LoadSave()) coins_ = ClampTotal(coinsToStart);
+    if (coinCounter) coinCounter->SetCoinsText(coins_);
     SetNextLevelIndices();
 
-    SharePopupHeadings = {
+    sharePopupHeadings_ = {
         "Want to challenge someone to guess the bonus word? Share the image below.",
         "Know a smarty-pants you want to stump? Share the image below.",
         "Everyone knows a know-it-all, but can the know-it-all guess the word?",
@@ -116,7 +106,7 @@ LevelData* GameController::GetLevelData(int packIndex, int categoryIndex, int le
 }
 
 std::shared_ptr<LevelSaveData> GameController::GetLevelSaveData(const std::string& levelId) const {
-    return levelSaveDatas.Get(levelId);
+    return levelSaveDatas_.Get(levelId);
 }
 
 void GameController::StartLevel(int packIndex, int categoryIndex, int levelIndex) {
@@ -147,12 +137,12 @@ void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo,
     level->levelSaveData = GetLevelSaveData(levelData.Id());
     if (!level->levelSaveData) {
         level->levelSaveData = std::make_shared<LevelSaveData>(levelData);
-        levelSaveDatas.Set(levelData.Id(), level->levelSaveData);
+        levelSaveDatas_.Set(levelData.Id(), level->levelSaveData);
     }
 
-    if (NumLevelsTillAdShows <= 0 && adManager && adManager->ShowInterstitialAd(IAdManager::Moment::LevelStart))
-        NumLevelsTillAdShows = numLevelsTillAd;
-    NumLevelsTillAdShows -= 1;
+    if (numLevelsTillAdShows_ <= 0 && adManager && adManager->ShowInterstitialAd(IAdManager::Moment::LevelStart))
+        numLevelsTillAdShows_ = numLevelsTillAd;
+    numLevelsTillAdShows_ -= 1;
 
     StartLevel(std::move(level), false, false, false, 0);
 }
@@ -170,31 +160,31 @@ void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpe
                      std::to_string(level->levelData->BoardRows()) + " x " +
                      std::to_string(level->levelData->BoardCols()) +
                      " board; rebuilt from its found words and hints");
-    speciaLBool = special;
-    puzzleBool = puzzle;
-    specialLvlNumforEvent = splLvlNum;
-    regularStr.clear();
-    spPackStr.clear();
+    speciaLBool_ = special;
+    puzzleBool_ = puzzle;
+    specialLvlNumforEvent_ = splLvlNum;
+    regularStr_.clear();
+    spPackStr_.clear();
     showHelpButton();
     // A cell chosen for a targeted hint belongs to the level it was asked for.
     EndPlayerSelectingHint();
 
     if (special) {
-        spPackStr = SpecialEventValue(splLvlNum);
-        sendEvent("level opened", spPackStr);
+        spPackStr_ = SpecialEventValue(splLvlNum);
+        sendEvent("level opened", spPackStr_);
     } else if (puzzle) {
         sendEvent("level opened", "D");
     } else {
         // With every level completed there is no next level; the value then names the last
         // level, which is the one a finished player replays from.
-        LevelData* next = GetLevelData(NextPackIndex, NextCategoryIndex, NextLevelIndex);
-        if (!next && LastLevelCompleted)
-            next = GetLevelData(NextPackIndex, NextCategoryIndex, NextLevelIndex - 1);
-        regularStr = "R" + std::to_string(next ? next->GameLevelNumber : 0);
-        sendEvent("level opened", regularStr);
+        LevelData* next = GetLevelData(position_.NextPackIndex, position_.NextCategoryIndex, position_.NextLevelIndex);
+        if (!next && position_.LastLevelCompleted)
+            next = GetLevelData(position_.NextPackIndex, position_.NextCategoryIndex, position_.NextLevelIndex - 1);
+        regularStr_ = "R" + std::to_string(next ? next->GameLevelNumber : 0);
+        sendEvent("level opened", regularStr_);
     }
 
-    CurrentActiveLevel = level;
+    currentActiveLevel_ = level;
 
     if (level->levelData->LevelType() == LevelData::Type::Grid) {
         if (wordBoardGrid) wordBoardGrid->Setup(*level);
@@ -211,7 +201,7 @@ void GameController::StartLevel(std::shared_ptr<ActiveLevel> level, bool /*isSpe
     // One schedule at a time: a new start replaces the previous one.
     if (interstitialTimer_) CancelInvoke(interstitialTimer_);
     interstitialTimer_ = InvokeRepeating([this] { launchInterstitialAd(); }, 1.0,
-                                         std::max(1, adFreq));
+                                         std::max(1, amounts_.adFreq));
 }
 
 void GameController::launchInterstitialAd() {
@@ -222,7 +212,7 @@ void GameController::showHelpButton() { SetActive(HelpButton, true); }
 void GameController::hideHelpButton() { SetActive(HelpButton, false); }
 
 void GameController::sendEvent(const std::string& eventName, const std::string& eventValue) {
-    AppendBounded(eventOutbox, {eventName, eventValue});
+    AppendBounded(eventOutbox_, {eventName, eventValue});
     if (eventSender) eventSender->sendEvent(eventName, eventValue);
 }
 
@@ -232,13 +222,13 @@ std::string GameController::SpecialEventValue(int levelNumber) const {
 }
 
 std::string GameController::CurrentEventValue() const {
-    if (speciaLBool) return spPackStr;
-    if (puzzleBool) return "D";
-    return regularStr;
+    if (speciaLBool_) return spPackStr_;
+    if (puzzleBool_) return "D";
+    return regularStr_;
 }
 
 bool GameController::IsSpecOrDaily() const {
-    return uiController ? uiController->isSpecOrDaily() : (speciaLBool || puzzleBool);
+    return uiController ? uiController->isSpecOrDaily() : (speciaLBool_ || puzzleBool_);
 }
 
 void GameController::Update() { FinishPendingShareStep(); }

@@ -117,15 +117,15 @@ void CloudProgress::saveGame(bool renewed) {
 void CloudProgress::saveGameProgress(RequestCallback aCallback) {
     GameController* gc = GameController::Instance();
     if (!gc) return;
-    LevelData* next = gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex);
+    LevelData* next = gc->GetLevelData(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex());
     WebRequests::Instance().Post(WebUrl::saveProgress,
                                  {{"token", SignIn::token},
                                   {"userid", GamesService::Shared().LocalPlayerId()},
-                                  {"coincnt", std::to_string(gc->Coins)},
+                                  {"coincnt", std::to_string(gc->Coins())},
                                   {"currlevelnum", std::to_string(next ? next->GameLevelNumber : 0)},
-                                  {"currlevel", std::to_string(gc->NextPackIndex) + "," +
-                                                    std::to_string(gc->NextCategoryIndex) + "," +
-                                                    std::to_string(gc->NextLevelIndex)}},
+                                  {"currlevel", std::to_string(gc->NextPackIndex()) + "," +
+                                                    std::to_string(gc->NextCategoryIndex()) + "," +
+                                                    std::to_string(gc->NextLevelIndex())}},
                                  std::move(aCallback));
 }
 
@@ -201,8 +201,8 @@ CloudProgress::Outcome CloudProgress::Restore(const std::string& responseObject)
     }
     coinCnt = cloudCoins;
     currLevel = cloudLevel;
-    bool further = !gc->LastLevelCompleted &&
-                   std::tie(p, c, l) > std::tie(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex);
+    bool further = !gc->LastLevelCompleted() &&
+                   std::tie(p, c, l) > std::make_tuple(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex());
     if (!further) return Outcome::Kept;
     pckIndx = p;
     catIndx = c;

@@ -104,7 +104,7 @@ bool DailyPuzzle::OnDailyPuzzleScreenPlayClicked() {
     level->levelSaveData = gc->GetLevelSaveData(playing_.Id());
     if (!level->levelSaveData) {
         level->levelSaveData = std::make_shared<LevelSaveData>(playing_);
-        gc->levelSaveDatas.Set(playing_.Id(), level->levelSaveData);
+        gc->KeepLevelSave(playing_.Id(), level->levelSaveData);
     }
     gc->StartLevel(level, true, false, true, 0);
     if (OnlineHooks::showScreen) OnlineHooks::showScreen("game");

@@ -249,7 +249,7 @@ bool SpecialPacks::OnLevelSelected_For_SplPack(int index) {
     auto before = gc->GetLevelSaveData(playing_.Id());
     level->levelSaveData = std::make_shared<LevelSaveData>(playing_);
     level->levelSaveData->completed = before && before->completed;
-    gc->levelSaveDatas.Set(playing_.Id(), level->levelSaveData);
+    gc->KeepLevelSave(playing_.Id(), level->levelSaveData);
     gc->StartLevel(level, true, true, false, number);
     if (OnlineHooks::showScreen) OnlineHooks::showScreen("game");
     return true;

@@ -139,16 +139,18 @@ bool GameParameters::ApplyParameters(const std::string& body) {
         return false;
     }
     const Json& params = JsonReader::Arr(*doc, "parData")[0];
-    ReadAmount(params, "hintCoins", GameController::coinCostPerHint);
-    ReadAmount(params, "adCoins", GameController::coinsToReward);
-    ReadAmount(params, "multLtrHintCoins", GameController::coinCostPerMultiHint);
-    ReadAmount(params, "wordHintCoins", GameController::coinCostPerTargetHint);
-    ReadAmount(params, "oneTimeRew", GameController::oneTimeRew);
-    ReadAmount(params, "dailyRew", GameController::dailyRew);
+    GameController::Amounts amounts = GameController::amounts();
+    ReadAmount(params, "hintCoins", amounts.coinCostPerHint);
+    ReadAmount(params, "adCoins", amounts.coinsToReward);
+    ReadAmount(params, "multLtrHintCoins", amounts.coinCostPerMultiHint);
+    ReadAmount(params, "wordHintCoins", amounts.coinCostPerTargetHint);
+    ReadAmount(params, "oneTimeRew", amounts.oneTimeRew);
+    ReadAmount(params, "dailyRew", amounts.dailyRew);
     // Minutes from the server, seconds in the game (cut so that the product fits).
-    int adMinutes = GameController::adFreq / 60;
+    int adMinutes = amounts.adFreq / 60;
     ReadAmount(params, "adFreq", adMinutes, std::numeric_limits<int>::max() / 60);
-    GameController::adFreq = adMinutes * 60;
+    amounts.adFreq = adMinutes * 60;
+    GameController::SetAmounts(amounts);
     parametersApplied = true;
     // The hint buttons read the prices every frame, so they show the new ones at once; the
     // price labels are rewritten by the menus (however late the answer came).
@@ -157,12 +159,12 @@ bool GameParameters::ApplyParameters(const std::string& body) {
     GameController* gc = GameController::Instance();
     SettingsStore& settings = SettingsStore::Shared();
     if (gc && !settings.HasKey("oneTimeRew")) {
-        int before = gc->Coins;
+        int before = gc->Coins();
         // The popup flies the coins into the counter as it closes.
-        gc->GrantReward(GameController::oneTimeRew);
-        gc->QueuePopup(kOneTimeRewardPopup, {GameController::oneTimeRew, before, gc->Coins});
-        settings.SetString("oneTimeRew", std::to_string(GameController::oneTimeRew));
-        gc->sendEvent("otr", std::to_string(GameController::oneTimeRew));
+        gc->GrantReward(GameController::amounts().oneTimeRew);
+        gc->QueuePopup(kOneTimeRewardPopup, {GameController::amounts().oneTimeRew, before, gc->Coins()});
+        settings.SetString("oneTimeRew", std::to_string(GameController::amounts().oneTimeRew));
+        gc->sendEvent("otr", std::to_string(GameController::amounts().oneTimeRew));
     }
     CheckDailyReward();
 

@@ -34,7 +34,7 @@ void SignIn::Login(const std::string& os, Done done) {
     };
     GamesService::Shared().Authenticate([this, os, done, report](bool success) {
         isLoggedIn = success;
-        GameController::isLoggedIn = success;
+        GameController::SetLoggedIn(success);
         if (!success) {
             if (gameplayAccountMsgPopup) gameplayAccountMsgPopup->SetActive(true);
             ShownMessages::Record({"signIn", "Sign-in failed", "The games service could not sign you in."});

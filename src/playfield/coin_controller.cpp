@@ -178,7 +178,7 @@ void CoinController::AnimateCoin(RectTransform& from, float startDelay) {
 
     Invoke(
         [this] {
-            if (GameController* gc = GameController::Instance()) SetCoinsText(gc->Coins);
+            if (GameController* gc = GameController::Instance()) SetCoinsText(gc->Coins());
         },
         startDelay + animationDuration);
 }

@@ -182,7 +182,7 @@ void LevelCompletePopup::CloseWith(LevelCompleteChoice choice) {
         StopCoroutine(animationEnumerator);
         animationEnumerator = 0;
     }
-    if (GameController* gc = GameController::Instance(); gc && gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins);
+    if (GameController* gc = GameController::Instance(); gc && gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins());
     Close(choice);
 }
 

@@ -23,7 +23,7 @@ class SceneBoardRewards : public IBoardRewards {
   public:
     int Coins() override {
         GameController* gc = GameController::Instance();
-        return gc ? gc->Coins : 0;
+        return gc ? gc->Coins() : 0;
     }
     void GiveCoins(int coins, bool applyMultiplier) override {
         if (GameController* gc = GameController::Instance()) gc->GiveCoins(coins, applyMultiplier);

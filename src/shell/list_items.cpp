@@ -146,9 +146,9 @@ void PackItemUI::Setup(PackInfo& packInfo, ObjectPool& categoryItemPool, bool is
             // The pack being played: categories before the next one are done, after it locked.
             // (Only this pack's own position counts; a later pack unlocked by the debug
             // switch shows its categories open and not done.)
-            const bool current = gc && gc->NextPackIndex == packIndex;
-            catLocked = current && gc->NextCategoryIndex < i;
-            catCompleted = current && i < gc->NextCategoryIndex;
+            const bool current = gc && gc->NextPackIndex() == packIndex;
+            catLocked = current && gc->NextCategoryIndex() < i;
+            catCompleted = current && i < gc->NextCategoryIndex();
         }
         if (unlockedAll) catLocked = false;
         obj.SetName("Category_" + std::to_string(packIndex) + "_" + std::to_string(i));

@@ -19,7 +19,7 @@ std::map<std::string, MobileAdsManager::HandlerFactory>& Networks() {
 
 int CompletedLevels(const GameController& gc) {
     int n = 0;
-    for (const auto& [id, state] : gc.levelSaveDatas)
+    for (const auto& [id, state] : gc.levelSaveDatas())
         if (state && state->completed) ++n;
     return n;
 }
@@ -311,7 +311,7 @@ bool MobileAdsManager::ShowInterstitialAd(AdEvent onFinished) {
 bool MobileAdsManager::PacingAllows(Moment moment) const {
     GameController* gc = GameController::Instance();
     return settings.pacing.Allows(moment, gc ? CompletedLevels(*gc) : 0, scene().clock().time() - lastInterstitialAt_,
-                                  static_cast<double>(GameController::adFreq));
+                                  static_cast<double>(GameController::amounts().adFreq));
 }
 
 bool MobileAdsManager::ShowInterstitialAd(Moment moment) {

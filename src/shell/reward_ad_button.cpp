@@ -42,7 +42,7 @@ RewardAdButton& RewardAdButton::Create(GameObject& parent) {
         label->transform().sizeDelta = {-52, 0};
     }
     auto& offer = button.gameObject().AddComponent<RewardAdButton>();
-    offer.coinsToReward = GameController::coinsToReward;
+    offer.coinsToReward = GameController::amounts().coinsToReward;
     button.onClick.AddListener([&offer] { offer.OnClick(); });
     button.gameObject().SetActive(false);
     return offer;
@@ -105,7 +105,7 @@ void RewardAdButton::LayOutCaptions(bool besideButton) {
 }
 
 int RewardAdButton::Amount() const {
-    return GameController::coinsToReward > 0 ? GameController::coinsToReward : coinsToReward;
+    return GameController::amounts().coinsToReward > 0 ? GameController::amounts().coinsToReward : coinsToReward;
 }
 
 void RewardAdButton::OnRewardAdLoaded() { SetShown(true); }
@@ -136,9 +136,9 @@ void RewardAdButton::OnRewardAdGranted(const std::string&, double) {
     GameController* gc = GameController::Instance();
     if (!gc) return;
     const int amount = Amount();
-    const int before = gc->Coins;
+    const int before = gc->Coins();
     gc->GrantReward(amount);
-    const int after = gc->Coins;
+    const int after = gc->Coins();
     if (PopupManager* pm = PopupManager::Instance()) pm->Show(kRewardAdGrantedPopup, {amount, before, after});
 }
 

@@ -90,13 +90,13 @@ void DailySpecialComplet::OnShowing(const NoPayload&) {
         messageText->text = paid > 0 ? "Well done. " + std::to_string(paid) + " coins are in your purse."
                                      : "Well done.";
     if (CoinController* coins = CoinController::Instance()) {
-        const int before = static_cast<int>(std::max<long long>(0, gc->Coins - paid));
-        coins->CountTo(before, gc->Coins, kCountSeconds);
+        const int before = static_cast<int>(std::max<long long>(0, gc->Coins() - paid));
+        coins->CountTo(before, gc->Coins(), kCountSeconds);
     }
 }
 
 void DailySpecialComplet::OnBackClicked() {
-    if (GameController* gc = GameController::Instance(); gc && gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins);
+    if (GameController* gc = GameController::Instance(); gc && gc->coinCounter) gc->coinCounter->SetCoinsText(gc->Coins());
     Close({});
 }
 

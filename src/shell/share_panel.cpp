@@ -89,7 +89,7 @@ void SharePanel::showSharePopup(ActiveLevel& level, bool isHelp) {
 }
 
 void SharePanel::showDailyPopupShare(ActiveLevel& level, bool isHelp) {
-    Open(level, isHelp, GameController::speciaLBool ? ShareLevelKind::Special : ShareLevelKind::Daily);
+    Open(level, isHelp, GameController::speciaLBool() ? ShareLevelKind::Special : ShareLevelKind::Daily);
 }
 
 void SharePanel::Open(ActiveLevel& level, bool isHelp, ShareLevelKind kind) {
@@ -121,7 +121,7 @@ void SharePanel::Open(ActiveLevel& level, bool isHelp, ShareLevelKind kind) {
         GameController* gc = GameController::Instance();
         std::uniform_int_distribution<size_t> pick(0, 4);
         headingText->text = isHelp ? "Ask a friend for help!"
-                                   : (gc ? gc->SharePopupHeadings[pick(rng_)] : std::string());
+                                   : (gc ? gc->SharePopupHeadings()[pick(rng_)] : std::string());
     }
     if (headingBackground && !ShrPopupHeadBg.empty()) {
         std::uniform_int_distribution<size_t> pick(0, ShrPopupHeadBg.size() - 1);

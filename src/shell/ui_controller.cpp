@@ -36,7 +36,7 @@ std::shared_ptr<Texture> Picture(const std::string& path) {
 
 // The top bar's caption of the level being played; the daily puzzle has no number of its own.
 std::string LevelCaption(const LevelData& level) {
-    if (GameController::puzzleBool) return "DAILY PUZZLE";
+    if (GameController::puzzleBool()) return "DAILY PUZZLE";
     return "LEVEL " + std::to_string(level.GameLevelNumber);
 }
 
@@ -62,14 +62,14 @@ void UIController::EnsurePools() {
 void UIController::Start() {
     EnsurePools();
     GameController* gc = GameController::Instance();
-    if (gc && gc->CurrentActiveLevel) {
-        selectedPackInfo = gc->CurrentActiveLevel->packInfo;
-        selectedCategoryInfo = gc->CurrentActiveLevel->categoryInfo;
+    if (gc && gc->CurrentActiveLevel()) {
+        selectedPackInfo = gc->CurrentActiveLevel()->packInfo;
+        selectedCategoryInfo = gc->CurrentActiveLevel()->categoryInfo;
     }
     ShowPrices();  // the built-in prices until the refresh
     updateHintsText();
     UpdateUI();
-    if (playButton) playButton->SetActive(!(gc && gc->LastLevelCompleted));
+    if (playButton) playButton->SetActive(!(gc && gc->LastLevelCompleted()));
     if (ScreenManager* sm = ScreenManager::Instance()) {
         sm->OnShowingScreen.AddListener([this](const std::string& id) { OnScreenShowing(id); });
         sm->OnSwitchingScreens.AddListener(
@@ -87,7 +87,7 @@ void UIController::updateHintsText() {
 
 void UIController::ShowPrices() {
     GameController* gc = GameController::Instance();
-    if (gamePointsText && gc) gamePointsText->text = std::to_string(gc->GamePoints);
+    if (gamePointsText && gc) gamePointsText->text = std::to_string(gc->GamePoints());
     if (coinsPerHintText) coinsPerHintText->text = std::to_string(GameController::CoinCostPerHint());
     if (coinsPerMultiHintText) coinsPerMultiHintText->text = std::to_string(GameController::CoinCostPerMultiHint());
     if (coinsPerTargetHintText)
@@ -104,12 +104,12 @@ Sequence UIController::setHintTextInfo() {
 LevelData* UIController::GetNextLevelData() {
     GameController* gc = GameController::Instance();
     if (!gc) return nullptr;
-    return gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex);
+    return gc->GetLevelData(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex());
 }
 
 void UIController::UpdateUI() {
     GameController* gc = GameController::Instance();
-    if (gc && !gc->LastLevelCompleted && playButtonText)
+    if (gc && !gc->LastLevelCompleted() && playButtonText)
         if (LevelData* next = GetNextLevelData())
             playButtonText->text = "PLAY LEVEL " + std::to_string(next->GameLevelNumber);
     UpdatePackListItems();
@@ -137,8 +137,8 @@ void UIController::BuildPackListIfStale() {
         GameObject& obj = packItemUIPool.GetObject(*packListContainer);
         obj.SetName("Pack_" + std::to_string(index));
         auto* item = obj.GetComponent<PackItemUI>();
-        const bool locked = gc->NextPackIndex < index && !gc->debugDisableLocking;
-        const bool completed = index < gc->NextPackIndex ? true : gc->LastLevelCompleted;
+        const bool locked = gc->NextPackIndex() < index && !gc->debugDisableLocking;
+        const bool completed = index < gc->NextPackIndex() ? true : gc->LastLevelCompleted();
         item->packIndex = index;
         item->Setup(gc->packInfos[i], categoryItemUIPool, locked, completed);
         item->OnCategorySelected = [this](PackInfo* pack, int category) { OnCategorySelected(pack, category); };
@@ -161,8 +161,8 @@ void UIController::UpdateLevelListItems() {
         GameObject& obj = levelItemUIPool.GetObject(*levelListContainer);
         obj.SetName("Level_" + std::to_string(index));
         auto* item = obj.GetComponent<LevelItemUI>();
-        const bool locked = level.PackIndex >= gc->NextPackIndex && level.CategoryIndex >= gc->NextCategoryIndex &&
-                            gc->NextLevelIndex < index && !gc->debugDisableLocking;
+        const bool locked = level.PackIndex >= gc->NextPackIndex() && level.CategoryIndex >= gc->NextCategoryIndex() &&
+                            gc->NextLevelIndex() < index && !gc->debugDisableLocking;
         item->Setup(level, selectedPackInfo->color, locked, saved ? saved->completed : false);
         item->Index = index;
         item->OnListItemClicked = [this](int idx, const std::any& data) { OnLevelSelected(idx, data); };
@@ -172,13 +172,11 @@ void UIController::UpdateLevelListItems() {
 void UIController::OnMainScreenPlayClicked() {
     isSpecOrDailyLevel() = false;
     GameController* gc = GameController::Instance();
-    if (!gc || !gc->GetLevelData(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex)) return;
-    gc->StartLevel(gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex);
+    if (!gc || !gc->GetLevelData(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex())) return;
+    gc->StartLevel(gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex());
     if (ScreenManager* sm = ScreenManager::Instance()) sm->Show("game");
-    if (GameController::catNewStart) {
+    if (GameController::TakeCatNewStart())
         if (gc->messagePopup) gc->messagePopup->catCompeltPopUp();
-        GameController::catNewStart = false;
-    }
     if (gc->messagePopup) gc->messagePopup->generatePopupforLevel();
 }
 
@@ -205,8 +203,8 @@ void UIController::OnLevelSelected(int index, const std::any&) {
 
 void UIController::OnNewLevelStarted() {
     GameController* gc = GameController::Instance();
-    if (!gc || !gc->CurrentActiveLevel) return;
-    ActiveLevel& level = *gc->CurrentActiveLevel;
+    if (!gc || !gc->CurrentActiveLevel()) return;
+    ActiveLevel& level = *gc->CurrentActiveLevel();
     selectedPackInfo = level.packInfo;
     selectedCategoryInfo = level.categoryInfo;
     if (topBarLevelText && level.levelData)
@@ -217,7 +215,7 @@ void UIController::OnNewLevelStarted() {
 
 void UIController::UpdatePlayerSelectingHint() {
     GameController* gc = GameController::Instance();
-    const bool selecting = gc && gc->PlayerSelectingHint;
+    const bool selecting = gc && gc->PlayerSelectingHint();
     if (hintSelectIcon) hintSelectIcon->color = selecting ? hintSelectIconActiveColor : hintSelectIconNormalColor;
     if (hintSelectOverlay) hintSelectOverlay->SetActive(selecting);
 }
@@ -267,8 +265,8 @@ void UIController::OnScreenShowing(const std::string& screenId) {
     if (screenId != home && screenId != "pack") return;
     SetBackground(mainBackgroundSprite);
     GameController* gc = GameController::Instance();
-    if (gamePointsText && gc) gamePointsText->text = std::to_string(gc->GamePoints);
-    if (playButton) playButton->SetActive(!(gc && gc->LastLevelCompleted));
+    if (gamePointsText && gc) gamePointsText->text = std::to_string(gc->GamePoints());
+    if (playButton) playButton->SetActive(!(gc && gc->LastLevelCompleted()));
 }
 
 void UIController::PlayTopBarAnimation(GameObject& target, float from, float to) {
@@ -301,8 +299,8 @@ void UIController::OnSwitchingScreens(const std::string& fromScreenId, const std
     if (topBarLevelText) {
         if (toScreenId == "game") {
             GameController* gc = GameController::Instance();
-            if (gc && gc->CurrentActiveLevel && gc->CurrentActiveLevel->levelData)
-                topBarLevelText->text = LevelCaption(*gc->CurrentActiveLevel->levelData);
+            if (gc && gc->CurrentActiveLevel() && gc->CurrentActiveLevel()->levelData)
+                topBarLevelText->text = LevelCaption(*gc->CurrentActiveLevel()->levelData);
             PlayTopBarAnimation(topBarLevelText->gameObject(), 0, 1);
         } else if (fromScreenId == "game") {
             PlayTopBarAnimation(topBarLevelText->gameObject(), 1, 0);

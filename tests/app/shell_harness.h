@@ -79,10 +79,7 @@ struct ShellScene : ::testing::Test {
     }
     void ShowProgressAt(const ProgressPosition& p) {
         GameController& game = gc();
-        game.NextPackIndex = p.pack;
-        game.NextCategoryIndex = p.category;
-        game.NextLevelIndex = p.level;
-        game.LastLevelCompleted = p.last;
+        game.SetPosition({p.pack, p.category, p.level, p.last});
         game.debugDisableLocking = p.debug;
         ui().selectedPackInfo = &game.packInfos[0];
         ui().selectedCategoryInfo = &game.packInfos[0].categoryInfos[0];

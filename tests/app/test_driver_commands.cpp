@@ -31,14 +31,14 @@ TEST_F(ShellScene, StartClosesOpenPopupsFirstOrNamesTheOneThatCannotClose) {
     Seconds(0.4);
     EXPECT_TRUE(popups().activePopups.empty());
     EXPECT_EQ(screens().CurrentScreenId(), "game");
-    EXPECT_EQ(gc().CurrentActiveLevel->levelData->Id(), "h-teab");
+    EXPECT_EQ(gc().CurrentActiveLevel()->levelData->Id(), "h-teab");
 
     Popup* settings = popups().GetPopupById("settings");
     settings->canAndroidBackClosePopup = false;
     popups().Show(kSettingsPopup);
     EXPECT_FALSE(Run("start 0 0 0"));
     EXPECT_EQ(LastError(out), "start: the popup settings is open and cannot be closed");
-    EXPECT_EQ(gc().CurrentActiveLevel->levelData->Id(), "h-teab");  // nothing started under it
+    EXPECT_EQ(gc().CurrentActiveLevel()->levelData->Id(), "h-teab");  // nothing started under it
     EXPECT_EQ(popups().ActivePopupIds(), (Ids{"settings"}));
 }
 

@@ -32,7 +32,7 @@ TEST_F(LevelFlow, PlayNextAfterAnEarlyBackKeyShowsTheNextLevel) {
     EXPECT_EQ(screens().CurrentScreenId(), "level");
     Tap("NextLevelButton");
     EXPECT_EQ(screens().CurrentScreenId(), "game");
-    EXPECT_EQ(gc().CurrentActiveLevel->levelData->Id(), "h-teab");
+    EXPECT_EQ(gc().CurrentActiveLevel()->levelData->Id(), "h-teab");
 }
 
 TEST_F(LevelFlow, TheLevelCompleteSoundPlaysAsTheCardOpens) {
@@ -59,19 +59,19 @@ TEST_F(LevelFlow, TheLevelCompleteSoundPlaysAsTheCardOpens) {
 TEST_F(LevelFlow, LeavingTheLevelEndsTheTargetedHintMode) {
     PlayFromTheLevelList();
     ASSERT_TRUE(Run("hint target"));
-    ASSERT_TRUE(gc().PlayerSelectingHint);
+    ASSERT_TRUE(gc().PlayerSelectingHint());
     ASSERT_TRUE(Run("key back"));
     Seconds(0.4);
-    EXPECT_FALSE(gc().PlayerSelectingHint);
+    EXPECT_FALSE(gc().PlayerSelectingHint());
     Tap("Level_0");
     EXPECT_FALSE(State()["selectingHint"]);
     EXPECT_FALSE(State()["targetHint"]["prompt"]);
 
     // A level started while the mode is on (the next one) starts without it too.
     ASSERT_TRUE(Run("hint target"));
-    ASSERT_TRUE(gc().PlayerSelectingHint);
+    ASSERT_TRUE(gc().PlayerSelectingHint());
     gc().StartLevel(0, 0, 1);
-    EXPECT_FALSE(gc().PlayerSelectingHint);
+    EXPECT_FALSE(gc().PlayerSelectingHint());
 }
 
 TEST_F(LevelFlow, HintPriceLabelsFollowParametersThatArriveLate) {

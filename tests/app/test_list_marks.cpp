@@ -33,7 +33,7 @@ TEST_F(ShellScene, EveryListItemShowsTheOneIconOfItsState) {
     LevelData& first = game.packInfos[0].categoryInfos[0].LevelDatas[0];
     auto done = std::make_shared<LevelSaveData>(first);
     done->completed = true;
-    game.levelSaveDatas.Set(first.Id(), done);
+    game.KeepLevelSave(first.Id(), done);
     for (const ProgressPosition& p : positions) {
         SCOPED_TRACE(Describe(p));
         ShowProgressAt(p);

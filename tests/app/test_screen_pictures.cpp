@@ -34,8 +34,8 @@ TEST(ScreenPictures, TheLevelCompleteCardSharesTheBackgroundsScreenSizedCopy) {
     run("play");
     run("tick 1");
     GameController* gc = GameController::Instance();
-    ASSERT_TRUE(gc && gc->CurrentActiveLevel);
-    for (const WordData& w : gc->CurrentActiveLevel->levelData->Words()) run("select " + w.Word);
+    ASSERT_TRUE(gc && gc->CurrentActiveLevel());
+    for (const WordData& w : gc->CurrentActiveLevel()->levelData->Words()) run("select " + w.Word);
     run("tick " + std::to_string(e2e::kShareStepSeconds));
     run("tap DismissBtn");
     run("tick 1.5");

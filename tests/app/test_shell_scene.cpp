@@ -157,7 +157,7 @@ TEST_F(ShellScene, EveryPopupKeyOpensItsPopupAndOtherDataIsRefused) {
     const std::string consent = "consent";
     struct Case { std::string id; std::function<bool()> open; };
     const std::vector<Case> cases = {
-        {"level_complete", [&] { return pm.Show(kLevelCompletePopup, {gc().CurrentActiveLevel}); }},
+        {"level_complete", [&] { return pm.Show(kLevelCompletePopup, {gc().CurrentActiveLevel()}); }},
         {"dailyAndSpecialComplet", [&] { return pm.Show(kDailyOrSpecialCompletePopup); }},
         {"not_enough_coins", [&] { return pm.Show(kNotEnoughCoinsPopup); }},
         {"DailyRewardPopup", [&] { return pm.Show(kDailyRewardPopup, {1, 2, 3}); }},
@@ -227,9 +227,7 @@ TEST_F(ShellScene, LocksAndCompletionMarksFollowTheProgressPosition) {
 
 TEST_F(ShellScene, WithEveryLevelDoneThePlayButtonIsHiddenAndItsCaptionKept) {
     const std::string before = ui().playButtonText->text;
-    gc().LastLevelCompleted = true;
-    gc().NextPackIndex = 1;
-    gc().NextLevelIndex = 1;
+    gc().SetPosition({1, gc().NextCategoryIndex(), 1, true});
     screens().Show("pack");
     screens().Home();
     Json state = State();
@@ -248,7 +246,7 @@ TEST_F(ShellScene, AButtonOfTheLevelCompletePopupShowsTheFinalCoinsAtOnce) {
     ASSERT_EQ(popups().ActivePopupIds(), (Stack{"level_complete"}));
     ASSERT_TRUE(Run("tap CloseButton"));  // "back" before the coins flew
     Json state = State();
-    EXPECT_EQ(state["coinsShown"], std::to_string(gc().Coins));
+    EXPECT_EQ(state["coinsShown"], std::to_string(gc().Coins()));
     Seconds(0.4);
     // "back" leaves the solved board (its state was reset for a replay) for the level list.
     EXPECT_EQ(screens().CurrentScreenId(), "level");
@@ -277,7 +275,7 @@ TEST_P(EveryId, OpensDrawsAndCloses) {
         return;
     }
     if (id == "level_complete")
-        ASSERT_TRUE(popups().Show(kLevelCompletePopup, {gc().CurrentActiveLevel, false, 0, 4, 10, 100, 110, 1, 110, 111, false}));
+        ASSERT_TRUE(popups().Show(kLevelCompletePopup, {gc().CurrentActiveLevel(), false, 0, 4, 10, 100, 110, 1, 110, 111, false}));
     else
         ASSERT_TRUE(popups().OpenWithNumbers(id, {20, 100, 120}));
     Seconds(0.4);

@@ -191,7 +191,7 @@ struct Game {
         }
     }
 
-    LevelSaveData& State() { return *gc->CurrentActiveLevel->levelSaveData; }
+    LevelSaveData& State() { return *gc->CurrentActiveLevel()->levelSaveData; }
     std::vector<std::string> Found() { return State().foundWords; }
     // The grid as one string per row: '.' no cell, '_' hidden, else the letter.
     std::vector<std::string> Grid() {

@@ -42,12 +42,12 @@ struct Completion : ::testing::Test {
 
 TEST_F(Completion, FirstCompletionPaysLevelAndExtraWordsReplayPaysNothing) {
     Make(2);
-    gc->Coins = 100;
+    gc->SetCoins(100);
     gc->StartLevel(0, 0, 0);
     for (const char* extra : {"act", "cat", "scat"}) gc->OnWordSelected(extra);
     SolveCats();
-    EXPECT_EQ(gc->Coins, 126);
-    EXPECT_EQ(gc->GamePoints, 4);  // 4 letters x sqrt(1)
+    EXPECT_EQ(gc->Coins(), 126);
+    EXPECT_EQ(gc->GamePoints(), 4);  // 4 letters x sqrt(1)
     EXPECT_TRUE(game->views.popups.empty()) << "the popup waits half a second";
     game->Tick(0.55);
     ASSERT_EQ(game->views.popups.size(), 1u);
@@ -58,53 +58,53 @@ TEST_F(Completion, FirstCompletionPaysLevelAndExtraWordsReplayPaysNothing) {
     EXPECT_TRUE(state.foundWords.empty());
     EXPECT_EQ(state.extraWords, 0);
     EXPECT_FALSE(game->meaningButton->activeSelf());
-    EXPECT_EQ(gc->eventOutbox.back(), (std::pair<std::string, std::string>{"level finished", "R1"}));
+    EXPECT_EQ(gc->eventOutbox().back(), (std::pair<std::string, std::string>{"level finished", "R1"}));
 
     gc->StartLevel(0, 0, 0);
     gc->OnWordSelected("act");
     SolveCats();
     game->Tick(0.55);
-    EXPECT_EQ(gc->Coins, 126);
-    EXPECT_EQ(gc->GamePoints, 4);
+    EXPECT_EQ(gc->Coins(), 126);
+    EXPECT_EQ(gc->GamePoints(), 4);
     EXPECT_EQ(Numbers(LastPopup()), (std::vector<int>{1, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_TRUE(GameController::wordAndMeaningArr.empty());
+    EXPECT_TRUE(GameController::wordAndMeaningArr().empty());
 }
 
 TEST_F(Completion, NoExtraWordsLeavesTheExtraEntriesZero) {
-    gc->Coins = 0;
+    gc->SetCoins(0);
     gc->StartLevel(0, 0, 0);
     SolveCats();
     game->Tick(0.55);
-    EXPECT_EQ(gc->Coins, 10);
+    EXPECT_EQ(gc->Coins(), 10);
     EXPECT_EQ(Numbers(LastPopup()), (std::vector<int>{0, 0, 4, 10, 0, 10, 0, 0, 0, 0}));
 }
 
 TEST_F(Completion, CategoryEndSetsTheMessageAndPlayNextCrossesCategoriesAndPacks) {
     gc->StartLevel(0, 0, 0);
     SolveCats();
-    EXPECT_FALSE(GameController::catNewStart);
+    EXPECT_FALSE(GameController::catNewStart());
     game->Tick(0.55);
     Answer(LastPopup(), LevelCompleteChoice::PlayNext);
-    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "h-teab");
+    EXPECT_EQ(gc->CurrentActiveLevel()->levelData->Id(), "h-teab");
     EXPECT_TRUE(game->log.With("msg.catCompeltPopUp").empty());
 
     for (const char* w : {"tea", "bat", "ate"}) gc->OnWordSelected(w);
-    EXPECT_TRUE(GameController::catNewStart);
+    EXPECT_TRUE(GameController::catNewStart());
     game->Tick(0.55);
     game->log.clear();
     Answer(LastPopup(), LevelCompleteChoice::PlayNext);
-    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "s-dogs");
+    EXPECT_EQ(gc->CurrentActiveLevel()->levelData->Id(), "s-dogs");
     EXPECT_THAT(game->log.With("msg."), ElementsAre("msg.generatePopupforLevel", "msg.catCompeltPopUp"));
-    EXPECT_FALSE(GameController::catNewStart);
+    EXPECT_FALSE(GameController::catNewStart());
 
     for (const char* w : {"dog", "god", "dogs"}) gc->OnWordSelected(w);
     game->Tick(0.55);
     Answer(LastPopup(), LevelCompleteChoice::PlayNext);
-    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "l-one");  // first level of the next pack
+    EXPECT_EQ(gc->CurrentActiveLevel()->levelData->Id(), "l-one");  // first level of the next pack
 
     gc->OnWordSelected("one");
-    EXPECT_TRUE(gc->LastLevelCompleted);
-    EXPECT_EQ((std::vector<int>{gc->NextPackIndex, gc->NextCategoryIndex, gc->NextLevelIndex}),
+    EXPECT_TRUE(gc->LastLevelCompleted());
+    EXPECT_EQ((std::vector<int>{gc->NextPackIndex(), gc->NextCategoryIndex(), gc->NextLevelIndex()}),
               (std::vector<int>{1, 0, 1}));
     game->Tick(0.55);
     EXPECT_EQ(Numbers(LastPopup()).back(), 1);
@@ -136,7 +136,7 @@ TEST_F(Completion, PlayNextShowsTheGameScreenWithTheNextLevel) {
     game->Tick(0.55);
     game->log.clear();
     Answer(LastPopup(), LevelCompleteChoice::PlayNext);
-    EXPECT_EQ(gc->CurrentActiveLevel->levelData->Id(), "h-teab");
+    EXPECT_EQ(gc->CurrentActiveLevel()->levelData->Id(), "h-teab");
     EXPECT_EQ(game->log.With("screen."), (std::vector<std::string>{"screen.Show game"}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(Completion, GetLvlIndexMarksEverythingBeforeThePosition) {
         Game g(d.path);
         g.gc->getLvlIndex(k.p, k.c, k.l);
         std::vector<std::string> got;
-        for (auto& [id, state] : g.gc->levelSaveDatas)
+        for (auto& [id, state] : g.gc->levelSaveDatas())
             if (state->completed) got.push_back(id);
         EXPECT_EQ(got, k.completed) << k.p << k.c << k.l;
     }
@@ -170,7 +170,7 @@ TEST_F(Completion, GetLvlIndexMarksEverythingBeforeThePosition) {
 TEST_F(Completion, GetLvlIndexResetsTheStateThePlayedLevelHolds) {
     gc->StartLevel(0, 0, 0);
     gc->OnWordSelected("cats");
-    std::shared_ptr<LevelSaveData> held = gc->CurrentActiveLevel->levelSaveData;
+    std::shared_ptr<LevelSaveData> held = gc->CurrentActiveLevel()->levelSaveData;
     gc->getLvlIndex(0, 0, 1);
     EXPECT_EQ(gc->GetLevelSaveData("h-cats"), held);
     EXPECT_TRUE(held->completed);
@@ -182,18 +182,20 @@ TEST_F(Completion, GetLvlIndexResetsTheStateThePlayedLevelHolds) {
 
 TEST_F(Completion, GiveCoinsAndDailyBonus) {
     Make(3);
-    gc->Coins = 10;
+    gc->SetCoins(10);
     gc->GiveCoins(5, true);
     gc->GiveCoins(5, false);
-    EXPECT_EQ(gc->Coins, 30);
-    GameController::dailyRew = 40;
+    EXPECT_EQ(gc->Coins(), 30);
+    GameController::Amounts amounts = GameController::amounts();
+    amounts.dailyRew = 40;
+    GameController::SetAmounts(amounts);
     gc->RewardDailyBonus();
-    EXPECT_EQ(gc->Coins, 70);
+    EXPECT_EQ(gc->Coins(), 70);
     ASSERT_EQ(LastPopup().id, "DailyRewardPopup");
     const CoinGrant* grant = LastPopup().PayloadOf(kDailyRewardPopup);
     ASSERT_NE(grant, nullptr);
     EXPECT_EQ((std::vector<int>{grant->amount, grant->coinsBefore, grant->coinsAfter}), (std::vector<int>{40, 30, 70}));
-    EXPECT_EQ(gc->eventOutbox.back(), (std::pair<std::string, std::string>{"drw", "40"}));
+    EXPECT_EQ(gc->eventOutbox().back(), (std::pair<std::string, std::string>{"drw", "40"}));
 }
 
 TEST(Progression, PointsNextLevelAndUnlocking) {
@@ -222,17 +224,17 @@ TEST(Progression, PointsNextLevelAndUnlocking) {
 TEST(Progression, NextLevelStopsAtTheFirstUncompletedState) {
     TempDir d;
     Game g(d.path);
-    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas(), false),
               (ProgressPosition{0, 0, 0, false}));
     g.gc->getLvlIndex(0, 1, 0);
-    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas(), false),
               (ProgressPosition{0, 1, 0, false}));
     auto started = std::make_shared<LevelSaveData>(*g.gc->GetLevelData(0, 1, 0));
-    g.gc->levelSaveDatas.Set("s-dogs", started);  // started, not completed
-    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+    g.gc->KeepLevelSave("s-dogs", started);  // started, not completed
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas(), false),
               (ProgressPosition{0, 1, 0, false}));
     g.gc->getLvlIndex(1, 0, 1);
-    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas, false),
+    EXPECT_EQ(ComputeNextLevelIndices(g.gc->packInfos, g.gc->levelSaveDatas(), false),
               (ProgressPosition{1, 0, 1, true}));
 }
 

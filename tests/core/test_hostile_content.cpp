@@ -180,7 +180,7 @@ TEST(HostileConfig, AVictimFileOutsideTheDataFolderIsNeitherReadNorDeleted) {
         o.config = GameConfig::FromJson({{"saveFileName", name}, {"coinsToStart", 5}});
         Captured log;
         Game game(dir.path / "data", o);
-        EXPECT_EQ(game.gc->Coins, 5) << name;
+        EXPECT_EQ(game.gc->Coins(), 5) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(dir.path / "victim.json"));
     EXPECT_TRUE(std::filesystem::exists(dir.path / "data" / "settings.json"));
@@ -198,17 +198,17 @@ TEST(HostileCoins, TotalsSaturateAndNeverGoNegative) {
     o.config.coinsMultiplier = 1000;
     Game game(dir.path, o);
     GameController& gc = *game.gc;
-    gc.Coins = INT_MAX - 10;
+    gc.SetCoins(INT_MAX - 10);
     gc.GiveCoins(INT_MAX, true);
-    EXPECT_EQ(gc.Coins, INT_MAX);
+    EXPECT_EQ(gc.Coins(), INT_MAX);
     gc.packInfos[1].categoryInfos[0].coinsAwarded = INT_MAX;  // "one" pays it on completion
-    gc.GamePoints = INT_MAX - 1;
+    gc.SetGamePoints(INT_MAX - 1);
     gc.StartLevel(1, 0, 0);
     gc.OnWordSelected("one");
     game.Tick(3.0);
     EXPECT_TRUE(gc.GetLevelSaveData("l-one")->completed);
-    EXPECT_EQ(gc.Coins, INT_MAX);
-    EXPECT_EQ(gc.GamePoints, INT_MAX);
+    EXPECT_EQ(gc.Coins(), INT_MAX);
+    EXPECT_EQ(gc.GamePoints(), INT_MAX);
     ASSERT_TRUE(game.saveManager->Save());
     EXPECT_THAT(*ReadFile(dir.path / "save.json"), HasSubstr("\"coins\":2147483647"));
 }

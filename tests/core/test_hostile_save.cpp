@@ -52,7 +52,7 @@ TEST(HostileSave, WrongTypesAreKeptAsideAndSoundValuesKept) {
         o.config.coinsToStart = 30;
         {
             Game game(dir.path, o);
-            EXPECT_EQ(game.gc->Coins, c.coins) << c.name;
+            EXPECT_EQ(game.gc->Coins(), c.coins) << c.name;
             auto cats = game.gc->GetLevelSaveData("h-cats");
             EXPECT_EQ(cats != nullptr, c.catsKept) << c.name;
             if (cats) {
@@ -115,7 +115,7 @@ TEST(HostileSave, ProgressIsSavedAsItIsMadeAtMostOnceEveryTwoSeconds) {
     game.Tick(1.1);
     EXPECT_EQ(sm.writeCount(), before + 2) << "one write for both";
     EXPECT_THAT(ReadText(dir.path / "save.json"), HasSubstr(R"("found_words":["cats","act")"));
-    gc.Coins = 500;
+    gc.SetCoins(500);
     gc.ShowHint();  // a hint, long after: at once
     game.Tick(2.5);
     EXPECT_EQ(sm.writeCount(), before + 3);

@@ -46,12 +46,12 @@ TEST_F(Judging, EveryOutcomeTellsTheViewsAndRecordsWhatItShould) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Select(c.word), c.calls) << c.word;
-        EXPECT_EQ(gc.lastJudgement.verdict, c.verdict) << c.word;
+        EXPECT_EQ(gc.lastJudgement().verdict, c.verdict) << c.word;
         EXPECT_EQ(game.Found(), c.found) << c.word;
         EXPECT_EQ(game.State().extraWords, c.extra) << c.word;
     }
     EXPECT_EQ(game.Grid(), (std::vector<std::string>{"cats", "..._", "..._"}));
-    EXPECT_THAT(GameController::wordAndMeaningArr,
+    EXPECT_THAT(GameController::wordAndMeaningArr(),
                 ElementsAre(ExtWordData{"cats", "more than one cat"}, ExtWordData{"act", "to do something"}));
     EXPECT_TRUE(game.meaningButton->activeSelf());
 }
@@ -74,7 +74,7 @@ TEST_F(Judging, NothingHappensBeforeTheFirstLevelStart) {
     fresh.gc->TogglePlayerSelectingHint();
     fresh.gc->OnWordGridCellClicked(0, 0);
     EXPECT_THAT(fresh.log.lines, IsEmpty());
-    EXPECT_EQ(fresh.gc->CurrentActiveLevel, nullptr);
+    EXPECT_EQ(fresh.gc->CurrentActiveLevel(), nullptr);
 }
 
 TEST(JudgingCrossings, LastMissingLetterCompletesTheCrossingWordFirst) {
@@ -88,14 +88,14 @@ TEST(JudgingCrossings, LastMissingLetterCompletesTheCrossingWordFirst) {
     game.log.clear();
     game.gc->OnWordSelected("bat");
     EXPECT_EQ(game.Found(), (std::vector<std::string>{"tea", "ate", "bat", "eat"}));
-    ASSERT_EQ(game.gc->lastReveal.completedCrossings.size(), 1u);
-    EXPECT_EQ(game.gc->lastReveal.completedCrossings[0]->Word, "eat");
-    EXPECT_EQ(game.gc->lastReveal.filledCells, (std::vector<Cell>{{1, 0}, {1, 1}, {1, 2}}));
+    ASSERT_EQ(game.gc->lastReveal().completedCrossings.size(), 1u);
+    EXPECT_EQ(game.gc->lastReveal().completedCrossings[0]->Word, "eat");
+    EXPECT_EQ(game.gc->lastReveal().filledCells, (std::vector<Cell>{{1, 0}, {1, 1}, {1, 2}}));
     EXPECT_THAT(game.log.With("grid."), ElementsAre("grid.ShowWord eat", "grid.ShowWord bat"));
     EXPECT_THAT(game.log.With("share."), ElementsAre("share.showSharePopup done"));
     EXPECT_FALSE(share.completedWhenOpened) << "a regular level is completed only by completion";
     // The crossing word gets no meaning of its own; the spelled ones do.
-    EXPECT_EQ(GameController::wordAndMeaningArr.size(), 3u);
+    EXPECT_EQ(GameController::wordAndMeaningArr().size(), 3u);
     EXPECT_EQ(game.Grid(), (std::vector<std::string>{"tea", "bat", "ate"}));
 }
 
@@ -104,9 +104,9 @@ TEST(JudgingCrossings, TargetWithoutDictionaryEntryGetsAnEmptyMeaning) {
     Game game(dir.path);
     game.gc->StartLevel(1, 0, 0);  // "one": no dictionary file for "o"
     game.gc->OnWordSelected("one");
-    EXPECT_EQ(game.gc->lastJudgement.verdict, WordVerdict::Target);
+    EXPECT_EQ(game.gc->lastJudgement().verdict, WordVerdict::Target);
     // The board was complete, so the level completed and the list was emptied afterwards.
-    EXPECT_TRUE(GameController::wordAndMeaningArr.empty());
+    EXPECT_TRUE(GameController::wordAndMeaningArr().empty());
     EXPECT_TRUE(game.State().completed);
 }
 
@@ -129,11 +129,11 @@ TEST(JudgingCrossings, DailyBoardIsMarkedCompletedBeforeTheShareStep) {
     game.gc->OnWordSelected("one");
     EXPECT_EQ(share.opened, 1);
     EXPECT_TRUE(share.completedWhenOpened);
-    EXPECT_THAT(GameController::dailyPuzzleArr, ElementsAre(ExtWordData{"one", ""}));
-    EXPECT_TRUE(GameController::wordAndMeaningArr.empty());
-    int coins = game.gc->Coins;
+    EXPECT_THAT(GameController::dailyPuzzleArr(), ElementsAre(ExtWordData{"one", ""}));
+    EXPECT_TRUE(GameController::wordAndMeaningArr().empty());
+    int coins = game.gc->Coins();
     game.gc->dismissSharePopup();
-    EXPECT_EQ(game.gc->Coins, coins + 25);
+    EXPECT_EQ(game.gc->Coins(), coins + 25);
     EXPECT_EQ(game.Found(), std::vector<std::string>{"one"}) << "a daily state is not reset";
     game.Tick(0.6);
     EXPECT_THAT(game.log.With("popup"), ElementsAre("popup dailyAndSpecialComplet"));
@@ -144,7 +144,7 @@ TEST(JudgingCrossings, DailyBoardIsMarkedCompletedBeforeTheShareStep) {
     game.gc->showDailyPopupShare(level, true);
     game.gc->dismissSharePopup();
     game.gc->dismissSharePopup();
-    EXPECT_EQ(game.gc->Coins, coins + 25);
+    EXPECT_EQ(game.gc->Coins(), coins + 25);
 }
 
 TEST(JudgingCrossings, HelpStepNeverCompletesARegularLevel) {
@@ -152,13 +152,13 @@ TEST(JudgingCrossings, HelpStepNeverCompletesARegularLevel) {
     Game game(dir.path);  // no share panel: the step closes at the next frame
     game.gc->StartLevel(0, 0, 0);
     // Every word counted as found: the board is complete, yet no word was spelled.
-    for (const WordData& w : game.gc->CurrentActiveLevel->levelData->Words())
-        game.gc->CurrentActiveLevel->levelSaveData->foundWords.push_back(w.Word);
-    int coins = game.gc->Coins;
-    game.gc->showSharePopup(game.gc->CurrentActiveLevel, true);
+    for (const WordData& w : game.gc->CurrentActiveLevel()->levelData->Words())
+        game.gc->CurrentActiveLevel()->levelSaveData->foundWords.push_back(w.Word);
+    int coins = game.gc->Coins();
+    game.gc->showSharePopup(game.gc->CurrentActiveLevel(), true);
     game.Tick(2.0);
     EXPECT_FALSE(game.State().completed);
-    EXPECT_EQ(game.gc->Coins, coins);
+    EXPECT_EQ(game.gc->Coins(), coins);
     EXPECT_TRUE(game.log.With("popup").empty());
 }
 

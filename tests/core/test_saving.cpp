@@ -23,7 +23,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
 TEST(Saving, DocumentTextOfASmallState) {
     TempDir dir;
     Game game(dir.path);
-    game.gc->Coins = 42;
+    game.gc->SetCoins(42);
     game.gc->StartLevel(1, 0, 0);  // "one": 1 x 3 grid
     ASSERT_TRUE(game.saveManager->Save());
     EXPECT_EQ(ReadText(dir.path / "save.json"),
@@ -42,8 +42,8 @@ TEST(Saving, PauseAndEndSaveAndANewRunGetsEverythingBack) {
         game.gc->StartLevel(0, 0, 0);
         game.gc->OnWordSelected("cats");
         game.gc->OnWordSelected("act");
-        game.gc->Coins = 77;
-        game.gc->GamePoints = 9;
+        game.gc->SetCoins(77);
+        game.gc->SetGamePoints(9);
         game.scene->SendApplicationPause(true);
         before = ReadText(dir.path / "save.json");
         EXPECT_NE(before.find(R"("found_words":["cats","act"])"), std::string::npos);
@@ -51,19 +51,19 @@ TEST(Saving, PauseAndEndSaveAndANewRunGetsEverythingBack) {
     }
     Game again(dir.path);
     GameController& gc = *again.gc;
-    EXPECT_EQ(gc.Coins, 77);
-    EXPECT_EQ(gc.GamePoints, 9);
-    EXPECT_EQ(gc.NumLevelsTillAdShows, 2);
+    EXPECT_EQ(gc.Coins(), 77);
+    EXPECT_EQ(gc.GamePoints(), 9);
+    EXPECT_EQ(gc.NumLevelsTillAdShows(), 2);
     auto state = gc.GetLevelSaveData("h-cats");
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->foundWords, (std::vector<std::string>{"cats", "act", "cat"}));
     EXPECT_EQ(state->extraWords, 2);
     EXPECT_EQ(state->characterGrid[0], (std::vector<char16_t>{u'c', u'a', u't', u's'}));
-    EXPECT_THAT(GameController::wordAndMeaningArr,
+    EXPECT_THAT(GameController::wordAndMeaningArr(),
                 ElementsAre(ExtWordData{"cats", "more than one cat"}, ExtWordData{"act", "to do something"},
                             ExtWordData{"cat", "a small animal"}));
-    EXPECT_EQ(gc.eventOutbox.front().first, "app opened");
-    EXPECT_EQ(gc.eventOutbox.front().second.substr(0, 3), "77|");
+    EXPECT_EQ(gc.eventOutbox().front().first, "app opened");
+    EXPECT_EQ(gc.eventOutbox().front().second.substr(0, 3), "77|");
     gc.StartLevel(0, 0, 0);
     EXPECT_TRUE(again.meaningButton->activeSelf());
 }
@@ -73,10 +73,10 @@ TEST(Saving, FreshInstallGetsStartingCoinsAndNoLevels) {
     Game::Options o;
     o.config.coinsToStart = 150;
     Game game(dir.path, o);
-    EXPECT_EQ(game.gc->Coins, 150);
-    EXPECT_EQ(game.gc->NumLevelsTillAdShows, 0);
+    EXPECT_EQ(game.gc->Coins(), 150);
+    EXPECT_EQ(game.gc->NumLevelsTillAdShows(), 0);
     EXPECT_THAT(game.log.With("coins."), ElementsAre("coins.SetCoinsText 150"));
-    EXPECT_EQ(game.gc->eventOutbox.size(), 0u) << "no \"app opened\" without a save";
+    EXPECT_EQ(game.gc->eventOutbox().size(), 0u) << "no \"app opened\" without a save";
 }
 
 TEST(Saving, UnparseableSaveIsKeptAsideNotOverwritten) {
@@ -86,7 +86,7 @@ TEST(Saving, UnparseableSaveIsKeptAsideNotOverwritten) {
         Game::Options o;
         o.config.coinsToStart = 30;
         Game game(dir.path, o);
-        EXPECT_EQ(game.gc->Coins, 30);
+        EXPECT_EQ(game.gc->Coins(), 30);
         EXPECT_EQ(game.saveManager->keptAside().size(), 1u);
         game.scene->SendApplicationPause(true);
     }
@@ -103,7 +103,7 @@ TEST(Saving, BrokenLevelStateIsSkippedAndTheFileKeptAside) {
     auto old = Log::SetSink([](LogLevel, std::string_view) {});
     Game game(dir.path);
     Log::SetSink(old);
-    EXPECT_EQ(game.gc->Coins, 5);
+    EXPECT_EQ(game.gc->Coins(), 5);
     EXPECT_NE(game.gc->GetLevelSaveData("h-cats"), nullptr);
     EXPECT_EQ(game.gc->GetLevelSaveData("h-teab"), nullptr);
     EXPECT_EQ(ReadText(dir.path / "save.json.broken-1"), doc);
@@ -118,7 +118,7 @@ TEST(Saving, RecordsOfComponentsNotCreatedThisRunAreKept) {
     WriteFileAtomic(dir.path / "save.json",
                     R"({"sound_manager":{"muted":true},"save":{"coins":4},"mobile_ads_manager":{"n":2}})");
     Game game(dir.path);
-    game.gc->Coins = 6;
+    game.gc->SetCoins(6);
     ASSERT_TRUE(game.saveManager->Save());
     std::string text = ReadText(dir.path / "save.json");
     EXPECT_EQ(text.substr(0, text.find("\"levels\"")), R"({"save":{)");
@@ -142,7 +142,7 @@ TEST(Saving, LegacyImportKeepsTheSaveFileItWritesOver) {
         auto old = Log::SetSink([](LogLevel, std::string_view) {});
         Game game(dir.path, o);
         Log::SetSink(old);
-        EXPECT_EQ(game.gc->Coins, 64);
+        EXPECT_EQ(game.gc->Coins(), 64);
         std::string text = ReadText(dir.path / "save.json");
         EXPECT_EQ(text.rfind(R"({"oldgame":{"levels":[],"coins":64,)", 0), 0u) << text;
         EXPECT_EQ(text.substr(text.size() - k.expectAfterImport.size()), k.expectAfterImport);
@@ -160,7 +160,7 @@ TEST(Saving, LegacyFileWithABrokenLevelStateIsImportedAndACopyKept) {
     auto old = Log::SetSink([](LogLevel, std::string_view) {});
     Game game(dir.path, o);
     Log::SetSink(old);
-    EXPECT_EQ(game.gc->Coins, 3);
+    EXPECT_EQ(game.gc->Coins(), 3);
     EXPECT_EQ(ReadText(dir.path / "oldgame.json.broken-1"), legacy);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "oldgame.json"));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "save.json.broken-1"));
@@ -201,31 +201,31 @@ TEST(Saving, LegacyFileIsImportedOnceThenTheSaveFileIsUsed) {
         auto old = Log::SetSink([&](LogLevel, std::string_view t) { logged.emplace_back(t); });
         Game game(dir.path, o);
         Log::SetSink(old);
-        EXPECT_EQ(game.gc->Coins, 64);
+        EXPECT_EQ(game.gc->Coins(), 64);
         EXPECT_EQ(game.gc->GetLevelSaveData("h-cats")->foundWords, std::vector<std::string>{"sat"});
         EXPECT_FALSE(std::filesystem::exists(dir.path / "oldgame.json"));
         EXPECT_NE(ReadText(dir.path / "save.json").find(R"({"oldgame":{"levels")"), std::string::npos)
             << "the import is on disk before the legacy file goes";
-        game.gc->Coins = 65;
+        game.gc->SetCoins(65);
     }
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                             [](auto& l) { return l.rfind("LoadSave=={", 0) == 0; }));
     Game again(dir.path, o);
-    EXPECT_EQ(again.gc->Coins, 65);
-    EXPECT_EQ(again.gc->GamePoints, 3);
+    EXPECT_EQ(again.gc->Coins(), 65);
+    EXPECT_EQ(again.gc->GamePoints(), 3);
 }
 
 TEST(Saving, DefaultSaveIdNeverImportsTheSaveFileAsLegacy) {
     TempDir dir;
     WriteFileAtomic(dir.path / "save.json", R"({"save":{"coins":8}})");
-    { Game game(dir.path); EXPECT_EQ(game.gc->Coins, 8); }
+    { Game game(dir.path); EXPECT_EQ(game.gc->Coins(), 8); }
     EXPECT_TRUE(std::filesystem::exists(dir.path / "save.json"));
 }
 
 TEST(Saving, ControllerGoneBeforeTheSaveManagerStillGetsSaved) {
     TempDir dir;
     Game game(dir.path);
-    game.gc->Coins = 91;
+    game.gc->SetCoins(91);
     GameObject::Destroy(&game.gc->gameObject());
     game.gc = nullptr;
     game.Tick(1.0 / 60);
@@ -239,6 +239,24 @@ TEST(Saving, JsonWriterEscapesAndKeepsOrder) {
     v["a"] = Json::array({true, -3, "x"});
     EXPECT_EQ(ConvertToJsonString(v), R"({"z":"a\"b\\c\n","a":[true,-3,"x"]})");
     EXPECT_EQ(JsonReader::Parse(ConvertToJsonString(v))->at("z"), "a\"b\\c\n");
+}
+
+// Values other layers set from outside (a balance, the position, the level points) reach the
+// save file and what shows them without the caller asking for either.
+TEST(Saving, StateSetFromOutsideIsShownAndWritten) {
+    TempDir dir;
+    Game game(dir.path);
+    game.Tick(10);  // past the first start's own writes
+    game.log.clear();
+    game.gc->SetCoins(321);
+    game.gc->SetGamePoints(12);
+    game.gc->SetPosition({0, 1, 0, false});
+    EXPECT_THAT(game.log.With("coins."), ElementsAre("coins.SetCoinsText 321"));
+    game.Tick(10);
+    const std::string text = ReadText(dir.path / "save.json");
+    EXPECT_NE(text.find(R"("coins":321)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("game_points":12)"), std::string::npos) << text;
+    EXPECT_EQ(game.gc->NextCategoryIndex(), 1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(Startup, CreationInitialisesViewsAndWorksOutTheNextLevel) {
                                             "coins.SetCoinsText 0"));
     EXPECT_EQ(game.gc->packInfos.size(), 2u);
     EXPECT_EQ(game.gc->GetLevelData(1, 0, 0)->GameLevelNumber, 4);
-    EXPECT_EQ(game.gc->SharePopupHeadings[4],
+    EXPECT_EQ(game.gc->SharePopupHeadings()[4],
               "Had a hard time solving this one? Share the pain with the image below.");
     EXPECT_EQ(GameController::Instance(), game.gc);
 }
@@ -33,7 +33,7 @@ TEST(Startup, LevelStartTellsEveryViewInOrder) {
                             "extra.SetNumExtraWordsFound 0", "wheel.Setup cats", "ui.OnNewLevelStarted"));
     EXPECT_TRUE(game.helpButton->activeSelf());
     EXPECT_FALSE(game.meaningButton->activeSelf()) << "no saved found words";
-    EXPECT_EQ(game.gc->eventOutbox, (Events{{"level opened", "R1"}}));
+    EXPECT_EQ(game.gc->eventOutbox(), (Events{{"level opened", "R1"}}));
 }
 
 TEST(Startup, InterstitialCountdownTriesEveryThirdStartAndRetriesAfterAFailure) {
@@ -48,7 +48,7 @@ TEST(Startup, InterstitialCountdownTriesEveryThirdStartAndRetriesAfterAFailure) 
     EXPECT_EQ(attempts, (std::vector<int>{1, 4, 7}));
 
     game.views.adsSucceed = false;
-    game.gc->NumLevelsTillAdShows = 0;
+    game.gc->SetLevelsTillAd(0);
     attempts.clear();
     for (int start = 1; start <= 3; ++start) {
         game.log.clear();
@@ -56,27 +56,29 @@ TEST(Startup, InterstitialCountdownTriesEveryThirdStartAndRetriesAfterAFailure) 
         if (!game.log.With("ads.").empty()) attempts.push_back(start);
     }
     EXPECT_EQ(attempts, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(game.gc->NumLevelsTillAdShows, -3);
+    EXPECT_EQ(game.gc->NumLevelsTillAdShows(), -3);
 }
 
 TEST(Startup, InterstitialCountdownAtOneCountsDownFirstThenTries) {
     TempDir dir;
     Game game(dir.path);
-    game.gc->NumLevelsTillAdShows = 1;
+    game.gc->SetLevelsTillAd(1);
     game.gc->StartLevel(0, 0, 0);
     EXPECT_TRUE(game.log.With("ads.").empty());
-    EXPECT_EQ(game.gc->NumLevelsTillAdShows, 0);
+    EXPECT_EQ(game.gc->NumLevelsTillAdShows(), 0);
     game.log.clear();
     game.gc->StartLevel(0, 0, 0);
     EXPECT_EQ(game.log.With("ads.").size(), 1u);
-    EXPECT_EQ(game.gc->NumLevelsTillAdShows, 2);  // shown: numLevelsTillAd (3), less this start
+    EXPECT_EQ(game.gc->NumLevelsTillAdShows(), 2);  // shown: numLevelsTillAd (3), less this start
 }
 
 TEST(Startup, ANewLevelStartReplacesTheTimedInterstitialSchedule) {
     TempDir dir;
     Game game(dir.path);
-    GameController::adFreq = 10;
-    game.gc->NumLevelsTillAdShows = 5;  // keep level starts from asking
+    GameController::Amounts amounts = GameController::amounts();
+    amounts.adFreq = 10;
+    GameController::SetAmounts(amounts);
+    game.gc->SetLevelsTillAd(5);  // keep level starts from asking
     game.gc->StartLevel(0, 0, 0);
     game.Tick(0.5);
     game.gc->StartLevel(0, 0, 1);
@@ -93,14 +95,14 @@ TEST(Startup, LevelOpenedNamesTheNextLevelToPlay) {
     Game game(dir.path);
     game.gc->getLvlIndex(0, 1, 0);
     game.gc->SetNextLevelIndices();
-    game.gc->eventOutbox.clear();
+    game.gc->TakeEvents();
     game.gc->StartLevel(0, 0, 0);  // a replay
-    EXPECT_EQ(game.gc->eventOutbox, (Events{{"level opened", "R3"}}));
+    EXPECT_EQ(game.gc->eventOutbox(), (Events{{"level opened", "R3"}}));
     game.gc->getLvlIndex(1, 0, 1);
     game.gc->SetNextLevelIndices();
-    game.gc->eventOutbox.clear();
+    game.gc->TakeEvents();
     game.gc->StartLevel(1, 0, 0);  // everything completed: the last level's number
-    EXPECT_EQ(game.gc->eventOutbox, (Events{{"level opened", "R4"}}));
+    EXPECT_EQ(game.gc->eventOutbox(), (Events{{"level opened", "R4"}}));
 }
 
 TEST(Startup, StartPastTheEndChangesNothing) {
@@ -113,8 +115,8 @@ TEST(Startup, StartPastTheEndChangesNothing) {
     EXPECT_TRUE(game.meaningButton->activeSelf());
     game.gc->StartLevel(0, 0, 9);
     EXPECT_TRUE(game.log.lines.empty());
-    EXPECT_TRUE(game.gc->eventOutbox.empty());
-    EXPECT_EQ(game.gc->CurrentActiveLevel, nullptr);
+    EXPECT_TRUE(game.gc->eventOutbox().empty());
+    EXPECT_EQ(game.gc->CurrentActiveLevel(), nullptr);
 }
 
 TEST(Startup, PauseResumeAndEndEventsCarryTheLevelsValue) {
@@ -136,7 +138,7 @@ TEST(Startup, PauseResumeAndEndEventsCarryTheLevelsValue) {
     Events expected = {{"level opened", "D"},     {"bg", "D"},   {"fg", "D"},
                        {"level opened", "SPFjordL4"}, {"bg", "SPFjordL4"},
                        {"level opened", "R1"},    {"fg", "R1"}};
-    EXPECT_EQ(gc.eventOutbox, expected);
+    EXPECT_EQ(gc.eventOutbox(), expected);
 }
 
 TEST(Startup, AppClosedIsSentWhenTheControllerIsDestroyed) {
@@ -156,9 +158,9 @@ TEST(Startup, TheEventListNoDriverReadsStaysBoundedAndKeepsTheLatest) {
     Game game(dir.path);
     for (int i = 0; i < 20000; ++i) game.gc->OnApplicationPause(i % 2 == 0);  // "bg" / "fg"
     game.gc->sendEvent("last", "x");
-    EXPECT_LE(game.gc->eventOutbox.size(), kBoundedListCap);
-    EXPECT_GE(game.gc->eventOutbox.size(), kBoundedListCap / 2);
-    EXPECT_EQ(game.gc->eventOutbox.back(), (std::pair<std::string, std::string>{"last", "x"}));
+    EXPECT_LE(game.gc->eventOutbox().size(), kBoundedListCap);
+    EXPECT_GE(game.gc->eventOutbox().size(), kBoundedListCap / 2);
+    EXPECT_EQ(game.gc->eventOutbox().back(), (std::pair<std::string, std::string>{"last", "x"}));
 }
 
 }  // namespace

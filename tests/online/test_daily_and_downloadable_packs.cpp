@@ -83,11 +83,11 @@ TEST(DailyPuzzle, DownloadedOncePerDayAndPlayedUnderItsOwnPack) {
     OnlineHooks::showScreen = nullptr;
     EXPECT_EQ(screens, std::vector<std::string>{"game"});
     EXPECT_TRUE(OnlineHooks::isSpecOrDaily);
-    auto& level = *g.game->gc->CurrentActiveLevel;
+    auto& level = *g.game->gc->CurrentActiveLevel();
     EXPECT_EQ(level.levelData->Id(), "h-cats");
     EXPECT_EQ(level.packInfo->packName, "puzzle");
     EXPECT_EQ(level.categoryInfo->displayName, "Crow");
-    EXPECT_EQ(g.game->gc->eventOutbox.back(), (std::pair<std::string, std::string>{"level opened", "D"}));
+    EXPECT_EQ(g.game->gc->eventOutbox().back(), (std::pair<std::string, std::string>{"level opened", "D"}));
 
     // A start the next day fetches a new file; an answer that is not a level is not kept.
     OnlineClock::SetNowForTests(1798070400 + 86400);
@@ -158,7 +158,7 @@ protected:
     void CatsDoneBefore() {
         auto done = std::make_shared<LevelSaveData>(*g.game->gc->GetLevelData(0, 0, 0));
         done->completed = true;
-        g.game->gc->levelSaveDatas.Set("h-cats", done);
+        g.game->gc->KeepLevelSave("h-cats", done);
     }
     // A tap on the catalogue's pack, and what it sets off.
     void TapSeaLife() {
@@ -204,7 +204,7 @@ TEST_F(SpecialPackTest, DownloadedUnpackedListedWithLocksAndPlayedAfresh) {
     EXPECT_TRUE(g.packs->levelEntries[2].locked);
 
     ASSERT_TRUE(g.packs->OnLevelSelected_For_SplPack(0));
-    auto& level = *g.game->gc->CurrentActiveLevel;
+    auto& level = *g.game->gc->CurrentActiveLevel();
     EXPECT_TRUE(level.levelSaveData->foundWords.empty()) << "a special-pack level starts with an empty board";
     EXPECT_TRUE(level.levelSaveData->completed) << "but stays completed";
     EXPECT_FLOAT_EQ(level.packInfo->color.r, 1.0f);

@@ -43,23 +43,23 @@ TEST(GameParameters, NegativeOrOutOfRangeAmountsAreRefusedAndTheBuiltInOnesStay)
         SCOPED_TRACE(c.parData);
         test::OnlineGame g;
         g.Build();
-        g.game->gc->Coins = 1000;
+        g.game->gc->SetCoins(1000);
         LogLines log;
         ASSERT_TRUE(g.params->ApplyParameters(std::string(R"({"parData":[)") + c.parData + "]}"));
-        EXPECT_EQ(GameController::coinCostPerHint, c.hint);
-        EXPECT_EQ(GameController::coinCostPerMultiHint, c.multi);
-        EXPECT_EQ(GameController::coinCostPerTargetHint, c.target);
-        EXPECT_EQ(GameController::coinsToReward, c.ad);
-        EXPECT_EQ(GameController::adFreq, c.adFreq);
-        EXPECT_GE(GameController::oneTimeRew, 0);
-        EXPECT_GE(GameController::dailyRew, 0);
+        EXPECT_EQ(GameController::amounts().coinCostPerHint, c.hint);
+        EXPECT_EQ(GameController::amounts().coinCostPerMultiHint, c.multi);
+        EXPECT_EQ(GameController::amounts().coinCostPerTargetHint, c.target);
+        EXPECT_EQ(GameController::amounts().coinsToReward, c.ad);
+        EXPECT_EQ(GameController::amounts().adFreq, c.adFreq);
+        EXPECT_GE(GameController::amounts().oneTimeRew, 0);
+        EXPECT_GE(GameController::amounts().dailyRew, 0);
         for (const std::string& key : c.refused) EXPECT_TRUE(log.Has("\"" + key + "\" of ")) << key;
         // Rewards granted with the answer never take coins; a hint costs its (built-in) price.
-        EXPECT_GE(g.game->gc->Coins, 1000);
-        int before = g.game->gc->Coins;
+        EXPECT_GE(g.game->gc->Coins(), 1000);
+        int before = g.game->gc->Coins();
         g.game->gc->StartLevel(0, 0, 0);
         g.game->gc->ShowHint();
-        EXPECT_EQ(g.game->gc->Coins, before - c.hint);
+        EXPECT_EQ(g.game->gc->Coins(), before - c.hint);
     }
 }
 

@@ -68,7 +68,7 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     });
     g.StartOnline();
     g.Settings().SetString("fcmTkn", "tok-1");
-    int coinsBefore = g.game->gc->Coins;
+    int coinsBefore = g.game->gc->Coins();
     g.params->StartConnectivityCheck();
     g.Drain();
 
@@ -78,11 +78,11 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     EXPECT_EQ(rec.Read(rec.paramHeaders)[0].find("maxdate")->second, "01/01/2001 00:00:00");
     EXPECT_EQ(rec.Read(rec.paramHeaders)[0].find("geo")->second, "DE");
 
-    EXPECT_EQ(GameController::coinCostPerHint, 20);
-    EXPECT_EQ(GameController::coinCostPerMultiHint, 40);
-    EXPECT_EQ(GameController::coinCostPerTargetHint, 30);
-    EXPECT_EQ(GameController::coinsToReward, 15);
-    EXPECT_EQ(GameController::adFreq, 120) << "minutes from the server, seconds in the game";
+    EXPECT_EQ(GameController::amounts().coinCostPerHint, 20);
+    EXPECT_EQ(GameController::amounts().coinCostPerMultiHint, 40);
+    EXPECT_EQ(GameController::amounts().coinCostPerTargetHint, 30);
+    EXPECT_EQ(GameController::amounts().coinsToReward, 15);
+    EXPECT_EQ(GameController::amounts().adFreq, 120) << "minutes from the server, seconds in the game";
 
     // Both rewards, one popup over the other, each with (amount, before, after).
     auto& popups = g.game->views.popups;
@@ -97,7 +97,7 @@ TEST(GameParameters, FirstOnlineStartStoresTheLookupsAppliesTheAnswerAndGrantsBo
     const CoinGrant* daily = popups[1].PayloadOf(kDailyRewardPopup);
     ASSERT_NE(daily, nullptr);
     EXPECT_EQ(daily->coinsAfter, coinsBefore + 225);
-    EXPECT_EQ(g.game->gc->Coins, coinsBefore + 225);
+    EXPECT_EQ(g.game->gc->Coins(), coinsBefore + 225);
     EXPECT_EQ(g.Settings().GetString("oneTimeRew"), "200");
     EXPECT_TRUE(g.Settings().HasKey("PlayDate"));
 
@@ -208,14 +208,14 @@ TEST(GameParameters, BrokenAnswersChangeNothing) {
         WebRequests::Instance().SetTimeouts({1, 0.5});
         if (f.serverDown) WebUrl::Set("http://127.0.0.1:1/api/", "http://127.0.0.1:1/ip", "http://127.0.0.1:1/geo/",
                                       "http://127.0.0.1:1/ping", test::kIvKey, test::kPwdKey);
-        int coins = g.game->gc->Coins;
+        int coins = g.game->gc->Coins();
         g.params->StartConnectivityCheck();
         g.Drain();
-        EXPECT_EQ(GameController::coinCostPerHint, 50);
-        EXPECT_EQ(GameController::coinCostPerMultiHint, 100);
-        EXPECT_EQ(GameController::coinCostPerTargetHint, 75);
-        EXPECT_EQ(GameController::adFreq, 180);
-        EXPECT_EQ(g.game->gc->Coins, coins);
+        EXPECT_EQ(GameController::amounts().coinCostPerHint, 50);
+        EXPECT_EQ(GameController::amounts().coinCostPerMultiHint, 100);
+        EXPECT_EQ(GameController::amounts().coinCostPerTargetHint, 75);
+        EXPECT_EQ(GameController::amounts().adFreq, 180);
+        EXPECT_EQ(g.game->gc->Coins(), coins);
         EXPECT_TRUE(g.game->views.popups.empty());
         EXPECT_FALSE(g.Settings().HasKey("oneTimeRew"));
         EXPECT_TRUE(getMsgPopup::getMsgDatas.empty());
@@ -319,7 +319,9 @@ TEST(GameParameters, AKnownCountryNeedsNoAddress) {
 TEST(GameParameters, TheDailyRewardWaitsTwentyFourHours) {
     test::OnlineGame g;
     g.Build();
-    GameController::dailyRew = 25;
+    GameController::Amounts amounts = GameController::amounts();
+    amounts.dailyRew = 25;
+    GameController::SetAmounts(amounts);
     std::tm tm{};
     tm.tm_year = 126, tm.tm_mon = 11, tm.tm_mday = 20, tm.tm_hour = 20, tm.tm_isdst = -1;
     std::time_t evening = std::mktime(&tm);

@@ -131,7 +131,7 @@ TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
     EXPECT_EQ(log.Read(log.creds).size(), 2u) << "the sign-in and one renewal";
     EXPECT_EQ(g.cloud->restore(), CloudProgress::RestoreState::Failed);
 
-    g.game->gc->Coins = 77;
+    g.game->gc->SetCoins(77);
     g.cloud->saveGame();
     g.Drain();
     EXPECT_TRUE(log.Read(log.saves).empty()) << "nothing over a copy that could not be read";
@@ -143,7 +143,7 @@ TEST(CloudProgress, RenewalIsBoundedWhenTheServerKeepsRefusingTokens) {
     EXPECT_EQ(g.cloud->restore(), CloudProgress::RestoreState::Done);
     EXPECT_EQ(log.Read(log.saves).size(), 2u);
     EXPECT_EQ(log.Read(log.creds).size(), 4u);
-    EXPECT_EQ(g.game->gc->Coins, 77);
+    EXPECT_EQ(g.game->gc->Coins(), 77);
     ASSERT_FALSE(log.Read(log.saves).empty());
     auto field = [&](const char* k) { return log.Read(log.saves)[0].find(k)->second; };
     EXPECT_EQ(field("coincnt"), "77");
@@ -206,7 +206,7 @@ TEST(CloudProgress, UploadsWaitForTheReadOfTheCloudCopy) {
         if (!order.empty()) {
             EXPECT_EQ(order.front(), "get");
         }
-        EXPECT_EQ(g.game->gc->NextLevelIndex, 1);
+        EXPECT_EQ(g.game->gc->NextLevelIndex(), 1);
     }
 }
 
@@ -241,14 +241,14 @@ TEST(CloudProgress, RestoreNeverMovesThePlayerBackwards) {
         GameController& gc = *g.game->gc;
         gc.getLvlIndex(0, 1, 0);
         gc.SetNextLevelIndices();
-        ASSERT_EQ((std::array<int, 3>{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex}),
+        ASSERT_EQ((std::array<int, 3>{gc.NextPackIndex(), gc.NextCategoryIndex(), gc.NextLevelIndex()}),
                   (std::array<int, 3>{0, 1, 0}));
-        gc.Coins = 60;
+        gc.SetCoins(60);
         gc.GrantReward(30);
         EXPECT_EQ(g.cloud->Restore(c.response), c.outcome);
-        EXPECT_EQ((std::array<int, 3>{gc.NextPackIndex, gc.NextCategoryIndex, gc.NextLevelIndex}), c.next);
-        EXPECT_EQ(gc.Coins, c.coins);
-        EXPECT_EQ(gc.LastLevelCompleted, c.allDone);
+        EXPECT_EQ((std::array<int, 3>{gc.NextPackIndex(), gc.NextCategoryIndex(), gc.NextLevelIndex()}), c.next);
+        EXPECT_EQ(gc.Coins(), c.coins);
+        EXPECT_EQ(gc.LastLevelCompleted(), c.allDone);
         if (c.outcome == O::Taken) {
             // Every level before the position is completed.
             for (auto* id : {"h-cats", "h-teab", "s-dogs"}) {
@@ -260,7 +260,7 @@ TEST(CloudProgress, RestoreNeverMovesThePlayerBackwards) {
             EXPECT_EQ(g.cloud->Restore(R"({"coinCnt":700,"currLevelNum":0,"currLevel":"1,0,1"})"),
                       c.allDone ? O::Kept : O::Taken);
             if (!c.allDone) {
-                EXPECT_EQ(gc.Coins, c.coins == 90 ? 730 : 700) << "the reward once, under the first balance taken";
+                EXPECT_EQ(gc.Coins(), c.coins == 90 ? 730 : 700) << "the reward once, under the first balance taken";
             }
         }
     }

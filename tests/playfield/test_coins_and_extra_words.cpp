@@ -69,7 +69,7 @@ struct CoinFixture : ::testing::Test {
 
 TEST_F(CoinFixture, FiveCoinsLandOneDelayApartAndTheCounterShowsTheTotal) {
     counter->SetCoinsText(10);
-    game->Coins = 15;  // the caller adds the coins first
+    game->SetCoins(15);  // the caller adds the coins first
     const double start = scene.clock().time();
     counter->AnimateCoins(10, 15, cells);
     EXPECT_EQ(sound.played, (std::vector<std::string>{"coins-awarded"}));
@@ -124,7 +124,7 @@ TEST_F(CoinFixture, ACoinStartsOverItsCellAndEndsAsTheIcon) {
 
 TEST_F(CoinFixture, NoRectanglesPlaysTheSoundOnlyAndTextFollowsSetCoinsText) {
     counter->SetCoinsText(7);
-    game->Coins = 99;
+    game->SetCoins(99);
     counter->AnimateCoins(7, 7, {});
     EXPECT_EQ(sound.played.size(), 1u);
     for (int i = 0; i < 60; ++i) Step();
