@@ -282,6 +282,14 @@ std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size, i
     return std::make_shared<Texture>(sized);
 }
 
+bool PictureDecodes(const void* bytes, size_t size) {
+    std::string why;
+    SDL_Surface* s = DecodePicture(bytes, size, &why);
+    if (!s) return false;
+    SDL_FreeSurface(s);
+    return true;
+}
+
 std::shared_ptr<Texture> TextureFromPixels(int width, int height, const std::uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);

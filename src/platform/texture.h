@@ -86,6 +86,9 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& path, int cove
 // pixels when given, as LoadTexture.
 std::shared_ptr<Texture> LoadTextureFromMemory(const void* bytes, size_t size, int coverWidth = 0,
                                                int coverHeight = 0);
+// Whether the bytes decode as LoadTextureFromMemory takes them: decoded and dropped at once, at
+// the size they hold, with no copy at another size or in another pixel format.
+bool PictureDecodes(const void* bytes, size_t size);
 // A texture from tightly packed 8-bit RGBA rows, top row first.
 std::shared_ptr<Texture> TextureFromPixels(int width, int height, const std::uint8_t* rgba);
 // Empties the path cache (textures still held elsewhere stay alive).

@@ -81,11 +81,11 @@ void HouseAdNetworkHandler::Fetch(Kind kind) {
                 [this, alive, kind, creative](bool okPicture, const std::string& bytes) mutable {
                     if (!alive.lock()) return;
                     if (!okPicture) return Failed(kind, bytes);
-                    // Decoded once to know it can be, at the size it is shown; kept as the
-                    // server's bytes until then.
-                    const Vector2 shown = kind == Kind::Banner ? Vector2{CanvasSize().x, HouseAdView::kBannerHeight}
-                                                               : HouseAdView::kPosterSize;
-                    if (!DecodePictureFor(bytes, shown)) return Failed(kind, "the picture does not decode");
+                    // Decoded once to know it can be, then kept as the server's bytes until it
+                    // is shown (decoded again at the size shown). The check makes no copy at
+                    // that size: it comes while another creative may be on the screen.
+                    if (!PictureDecodes(bytes.data(), bytes.size()))
+                        return Failed(kind, "the picture does not decode");
                     creative.picture = std::make_shared<const std::string>(bytes);
                     Loaded(kind, std::move(creative));
                 });

@@ -83,8 +83,10 @@ TEST(PictureLimits, HeadersGiveFormatAndSizeWithoutDecoding) {
 TEST(PictureLimits, OversizedOrForeignPicturesAreRefusedAndSoundOnesDecode) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     for (const Bytes& b : {PngClaiming(30000, 30000), PngClaiming(8193, 10), PngClaiming(4097, 4097),
-                           JpegClaiming(60000, 60000)})
+                           JpegClaiming(60000, 60000)}) {
         EXPECT_EQ(LoadTextureFromMemory(b.data(), b.size()), nullptr);
+        EXPECT_FALSE(PictureDecodes(b.data(), b.size()));  // the check a creative passes first
+    }
 
     // A BMP decodes in the library, but pictures from outside are PNG or JPEG only.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -106,6 +108,8 @@ TEST(PictureLimits, OversizedOrForeignPicturesAreRefusedAndSoundOnesDecode) {
     auto tex = LoadTextureFromMemory(sea->data(), sea->size());
     ASSERT_NE(tex, nullptr);
     EXPECT_GT(tex->width(), 0);
+    EXPECT_TRUE(PictureDecodes(sea->data(), sea->size()));
+    EXPECT_FALSE(PictureDecodes(sea->data(), sea->size() / 2)) << "a picture cut short does not decode";
     EXPECT_NE(LoadTexture(std::filesystem::path(BRENVIK_FIXTURES) / "online" / "sealife" / "sea.png"), nullptr);
     std::filesystem::remove_all(dir);
 }
