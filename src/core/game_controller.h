@@ -36,6 +36,8 @@ public:
     GameController() = default;
 
     // ---- Configuration (set before the object becomes active) ----
+    // The views and services below are wiring, set once by whoever builds the scene; the
+    // controller only calls them. Everything it decides is private state further down.
     void Configure(const GameConfig& config);
 
     IWordBoardGrid* wordBoardGrid = nullptr;
@@ -59,14 +61,9 @@ public:
     GameObject* MeaningScrollPanel = nullptr;
     GameObject* ExtraWordSizeImg = nullptr;
 
-    std::string saveFileName = "save";
-    int coinsToStart = 0;
-    int coinsMultiplier = 1;
-    int numToShowForMultiHint = 5;
-    int numLevelsTillAd = 3;
-    int dailyAndSpecialRewerdCoins = 25;
-    bool debugDisableLocking = false;
-    bool DebugDisableLocking() const { return debugDisableLocking; }
+    // The configured values (config/game.json); Configure replaces them as one set.
+    const GameConfig& Config() const { return config_; }
+    bool DebugDisableLocking() const { return config_.debugDisableLocking; }
 
     // Where catalogue.json, the level files and the dictionary files are looked up. When empty,
     // packInfos/specialpackInfos/ExtraWordFileArr are used as set, with level texts read from
@@ -266,7 +263,7 @@ public:
     const std::vector<ExtWordData>& MeaningListInUse() const;
 
     // ---- Saving (game_controller_saving.cpp) ----
-    std::string SaveId() const override { return saveFileName; }
+    std::string SaveId() const override { return config_.saveFileName; }
     Json Save() override;
     bool LoadSave();
     // Applies a saved object; false (with a log line per problem) when a value in it could not
@@ -298,6 +295,8 @@ private:
     }
 
     std::filesystem::path LegacySavePath() const;
+
+    GameConfig config_;
 
     static Amounts amounts_;
     static bool speciaLBool_, puzzleBool_;

@@ -30,12 +30,12 @@ void GameController::CompleteLevel(std::shared_ptr<ActiveLevel> level) {
         if (level->categoryInfo && IsCategoryCompleted(*level->categoryInfo)) catNewStart_ = true;
         coinsAwarded = level->categoryInfo ? level->categoryInfo->coinsAwarded : 0;
         coinsBefore = coins_;
-        coins_ = AddSaturating(coins_, 1LL * coinsMultiplier * coinsAwarded);
+        coins_ = AddSaturating(coins_, 1LL * config_.coinsMultiplier * coinsAwarded);
         coinsAfter = coins_;
         if (extra >= 1) {
             extraShown = extra;
             extraBefore = coins_;
-            coins_ = AddSaturating(coins_, 1LL * coinsMultiplier * extra);
+            coins_ = AddSaturating(coins_, 1LL * config_.coinsMultiplier * extra);
             extraAfter = coins_;
         }
     }
@@ -63,7 +63,7 @@ void GameController::Complete_DailyOrSpecial() {
         sendEvent("level finished", SpecialEventValue(specialLvlNumforEvent_));
     else
         sendEvent("level finished", "D");
-    coins_ = AddSaturating(coins_, 1LL * coinsMultiplier * dailyAndSpecialRewerdCoins);
+    coins_ = AddSaturating(coins_, 1LL * config_.coinsMultiplier * config_.dailyAndSpecialRewerdCoins);
     ++completionCardsDue_;
     Invoke(
         [this] {
@@ -151,7 +151,7 @@ void GameController::SetNextLevelIndices() {
 }
 
 void GameController::GiveCoins(int coins, bool applyMultiplier) {
-    coins_ = AddSaturating(coins_, applyMultiplier ? 1LL * coins * coinsMultiplier : coins);
+    coins_ = AddSaturating(coins_, applyMultiplier ? 1LL * coins * config_.coinsMultiplier : coins);
 }
 
 void GameController::GrantReward(int coins) {
@@ -218,7 +218,7 @@ void GameController::RestoreProgress(int pack, int category, int level, int coin
 namespace {
 Unlocking UnlockingOf(const GameController& gc) {
     return Unlocking{gc.Position(),
-                     gc.debugDisableLocking};
+                     gc.DebugDisableLocking()};
 }
 }  // namespace
 

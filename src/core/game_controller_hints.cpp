@@ -28,7 +28,7 @@ void GameController::ShowMultiHint() {
     std::shared_ptr<ActiveLevel> hold = currentActiveLevel_;
     // A list level, or a grid with every letter shown, has nothing to reveal: no charge.
     if (hold->levelData->LevelType() != LevelData::Type::Grid ||
-        HiddenCells(*hold->levelSaveData).empty() || numToShowForMultiHint <= 0)
+        HiddenCells(*hold->levelSaveData).empty() || config_.numToShowForMultiHint <= 0)
         return;
     if (coins_ < CoinCostPerMultiHint()) {
         ShowPopup(kNotEnoughCoinsPopup);
@@ -36,7 +36,7 @@ void GameController::ShowMultiHint() {
     }
     coins_ = AddSaturating(coins_, -1LL * CoinCostPerMultiHint());
     if (coinCounter) coinCounter->SetCoinsText(coins_);
-    ShowMultiHint(*hold, numToShowForMultiHint);
+    ShowMultiHint(*hold, config_.numToShowForMultiHint);
     PlaySound("hint-used");
     sendEvent("item used", "multi");
     FinishPendingShareStep();

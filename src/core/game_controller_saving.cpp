@@ -36,7 +36,7 @@ std::filesystem::path GameController::LegacySavePath() const {
         SaveManager* sm = SaveManager::Instance();
         folder = sm ? sm->DataFolder() : AppPaths::DataFolder();
     }
-    return folder / (saveFileName + ".json");
+    return folder / (config_.saveFileName + ".json");
 }
 
 bool GameController::LoadSave() {
@@ -50,8 +50,8 @@ bool GameController::LoadSave() {
     bool isSaveFile = legacy.lexically_normal() == saveFile.lexically_normal() ||
                       std::filesystem::equivalent(legacy, saveFile, ec);
     // Only a plain name stays inside the data folder and off the game's other files.
-    bool plainName = GameConfig::IsPlainSaveFileName(saveFileName);
-    if (!plainName) Log::Error("saveFileName '" + saveFileName + "' is not a plain file name; no legacy save is imported");
+    bool plainName = GameConfig::IsPlainSaveFileName(config_.saveFileName);
+    if (!plainName) Log::Error("saveFileName '" + config_.saveFileName + "' is not a plain file name; no legacy save is imported");
     if (plainName && !isSaveFile && std::filesystem::exists(legacy, ec)) {
         std::optional<std::string> text = ReadFile(legacy);
         std::string error;

@@ -34,13 +34,7 @@ void GameController::ResetClassWideValues() {
 }
 
 void GameController::Configure(const GameConfig& config) {
-    saveFileName = config.saveFileName;
-    coinsToStart = config.coinsToStart;
-    coinsMultiplier = config.coinsMultiplier;
-    numToShowForMultiHint = config.numToShowForMultiHint;
-    numLevelsTillAd = config.numLevelsTillAd;
-    dailyAndSpecialRewerdCoins = config.dailyAndSpecialRewerdCoins;
-    debugDisableLocking = config.debugDisableLocking;
+    config_ = config;
 }
 
 void GameController::OnAwake() {
@@ -72,7 +66,7 @@ void GameController::OnAwake() {
     CreateCategoryLevelDatas();
     CreateWordAndMeaningDatas();
 
-    if (!LoadSave()) coins_ = ClampTotal(coinsToStart);
+    if (!LoadSave()) coins_ = ClampTotal(config_.coinsToStart);
     if (coinCounter) coinCounter->SetCoinsText(coins_);
     SetNextLevelIndices();
 
@@ -141,7 +135,7 @@ void GameController::StartLevel(PackInfo& packInfo, CategoryInfo& categoryInfo,
     }
 
     if (numLevelsTillAdShows_ <= 0 && adManager && adManager->ShowInterstitialAd(IAdManager::Moment::LevelStart))
-        numLevelsTillAdShows_ = numLevelsTillAd;
+        numLevelsTillAdShows_ = config_.numLevelsTillAd;
     numLevelsTillAdShows_ -= 1;
 
     StartLevel(std::move(level), false, false, false, 0);

@@ -35,7 +35,7 @@ void Tint(const std::vector<Graphic*>& graphics, Color color, const std::vector<
 
 bool LockingDisabled() {
     GameController* gc = GameController::Instance();
-    return gc && gc->debugDisableLocking;
+    return gc && gc->DebugDisableLocking();
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ CoinGrantedPopup& CoinGrantedPopup::Create(GameObject& layer, const std::string&
 void DailySpecialComplet::OnShowing(const NoPayload&) {
     GameController* gc = GameController::Instance();
     if (!gc) return;
-    const long long paid = 1LL * gc->coinsMultiplier * gc->dailyAndSpecialRewerdCoins;
+    const long long paid = 1LL * gc->Config().coinsMultiplier * gc->Config().dailyAndSpecialRewerdCoins;
     if (messageText)
         messageText->text = paid > 0 ? "Well done. " + std::to_string(paid) + " coins are in your purse."
                                      : "Well done.";

@@ -137,7 +137,7 @@ void UIController::BuildPackListIfStale() {
         GameObject& obj = packItemUIPool.GetObject(*packListContainer);
         obj.SetName("Pack_" + std::to_string(index));
         auto* item = obj.GetComponent<PackItemUI>();
-        const bool locked = gc->NextPackIndex() < index && !gc->debugDisableLocking;
+        const bool locked = gc->NextPackIndex() < index && !gc->DebugDisableLocking();
         const bool completed = index < gc->NextPackIndex() ? true : gc->LastLevelCompleted();
         item->packIndex = index;
         item->Setup(gc->packInfos[i], categoryItemUIPool, locked, completed);
@@ -162,7 +162,7 @@ void UIController::UpdateLevelListItems() {
         obj.SetName("Level_" + std::to_string(index));
         auto* item = obj.GetComponent<LevelItemUI>();
         const bool locked = level.PackIndex >= gc->NextPackIndex() && level.CategoryIndex >= gc->NextCategoryIndex() &&
-                            gc->NextLevelIndex() < index && !gc->debugDisableLocking;
+                            gc->NextLevelIndex() < index && !gc->DebugDisableLocking();
         item->Setup(level, selectedPackInfo->color, locked, saved ? saved->completed : false);
         item->Index = index;
         item->OnListItemClicked = [this](int idx, const std::any& data) { OnLevelSelected(idx, data); };

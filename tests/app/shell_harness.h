@@ -80,7 +80,9 @@ struct ShellScene : ::testing::Test {
     void ShowProgressAt(const ProgressPosition& p) {
         GameController& game = gc();
         game.SetPosition({p.pack, p.category, p.level, p.last});
-        game.debugDisableLocking = p.debug;
+        GameConfig config = game.Config();
+        config.debugDisableLocking = p.debug;
+        game.Configure(config);
         ui().selectedPackInfo = &game.packInfos[0];
         ui().selectedCategoryInfo = &game.packInfos[0].categoryInfos[0];
         ui().UpdateUI();

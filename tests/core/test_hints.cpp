@@ -81,9 +81,9 @@ TEST_F(Hints, MultiHintIsRepeatableForASeed) {
         TempDir d;
         Game::Options o;
         o.seed = seed;
+        o.config.numToShowForMultiHint = 3;
         Game g(d.path, o);
         g.gc->SetCoins(1000);
-        g.gc->numToShowForMultiHint = 3;
         g.gc->StartLevel(0, 0, 0);
         g.gc->ShowMultiHint();
         return g.Grid();
