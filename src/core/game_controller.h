@@ -111,7 +111,7 @@ public:
     void SetCoins(int coins);
     // Sets the level points as they stand; a save is asked for.
     void SetGamePoints(int points);
-    // Sets the levels to play before a level start tries an interstitial.
+    // Sets the levels to play before a level start tries an interstitial; a save is asked for.
     void SetLevelsTillAd(int levels);
     // Moves the next level to play to position as it stands, without completing any level
     // (RestoreProgress does that); a save is asked for.
