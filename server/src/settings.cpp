@@ -231,10 +231,11 @@ ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* creat
     if (j.is_discarded() || !j.is_object())
         throw std::runtime_error(file.string() + " is not a JSON object");
     const std::vector<Setting> table = Table(s);
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         auto it = std::find_if(table.begin(), table.end(), [&](const Setting& t) { return key == t.key; });
         if (it == table.end()) Refuse(key, "is not a setting (see server/README.md for the settings)");
-        if (key != "geo") ReadSetting(value, *it);
+        if (key != "geo") ReadSetting(item.value(), *it);
     }
     if (j.contains("geo")) {
         if (!j["geo"].is_array()) throw std::runtime_error("server.json: \"geo\" must be a list");

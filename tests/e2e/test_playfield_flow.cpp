@@ -256,6 +256,7 @@ void ExpectBoard(const fs::path& file, bool list, const std::vector<std::string>
     std::optional<Picture> picture = Picture::Load(file);
     ASSERT_TRUE(picture) << IMG_GetError();
     ASSERT_EQ(picture->width, kWidth);
+    ASSERT_EQ(picture->height, kHeight);
     BoardPicture board = ReadBoard(*picture, list);
 
     std::vector<std::string> kinds;
