@@ -35,7 +35,10 @@ HeadlessGame* GameOfSize(int width, int height) {
     if (!game || w != width || h != height) {
         game.reset();
         game = std::make_unique<HeadlessGame>(
-            HeadlessGame::Options{.name = "bench-popups", .width = width, .height = height});
+            HeadlessGame::Options{.name = "bench-popups",
+                                  .roots = {BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS},
+                                  .width = width,
+                                  .height = height});
         w = width;
         h = height;
         if (!game->ok()) return nullptr;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "build_layout.h"
 #include "content_files.h"
 #include "request_helpers.h"
 
@@ -22,11 +23,8 @@ std::string ReadPicture(const fs::path& file) {
 }  // namespace
 
 fs::path DefaultAdsSeedDir() {
-#ifdef BRENVIK_SERVER_ASSETS
-    return fs::path(BRENVIK_SERVER_ASSETS) / "ads";
-#else
-    return {};
-#endif
+    const fs::path assets = SourceAssetsBesideExecutable();
+    return assets.empty() ? fs::path() : assets / "ads";
 }
 
 int AdsAdmin(ServerContext& ctx, const std::vector<std::string>& args) {

@@ -13,17 +13,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "build_layout.h"
 #include "crypto.h"
 
-#ifndef BRENVIK_SERVER_ASSETS
-#define BRENVIK_SERVER_ASSETS ""
-#endif
-#ifndef BRENVIK_SERVER_BUILD_ASSETS
-#define BRENVIK_SERVER_BUILD_ASSETS ""
-#endif
-#ifndef BRENVIK_SERVER_LEVELGEN
-#define BRENVIK_SERVER_LEVELGEN ""
-#endif
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -200,15 +192,20 @@ Json ServerSettings::ToJson() const {
 ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* created) {
     ServerSettings s;
     s.dataDir = dataDir;
-    const std::string assets = BRENVIK_SERVER_ASSETS;
+    // A development build seeds from the checkout's content and makes daily puzzles with the
+    // level generator and the dictionary built beside it.
+    const fs::path assets = SourceAssetsBesideExecutable();
     if (!assets.empty()) {
-        s.seedDailyDir = assets + "/daily";
-        s.seedSpecialDir = assets + "/themed";
-        s.dictionarySourceDir = assets + "/dictionary-src";
+        s.seedDailyDir = (assets / "daily").string();
+        s.seedSpecialDir = (assets / "themed").string();
+        s.dictionarySourceDir = (assets / "dictionary-src").string();
+        const fs::path build = ExecutableDir();
+        std::error_code ec;
+        if (fs::is_directory(build / "assets" / "dictionary", ec))
+            s.dictionaryDir = (build / "assets" / "dictionary").string();
+        if (fs::exists(build / "tools" / "brenvik_levelgen", ec))
+            s.levelGenerator = (build / "tools" / "brenvik_levelgen").string();
     }
-    if (std::string(BRENVIK_SERVER_BUILD_ASSETS).size())
-        s.dictionaryDir = std::string(BRENVIK_SERVER_BUILD_ASSETS) + "/dictionary";
-    s.levelGenerator = BRENVIK_SERVER_LEVELGEN;
     s.scowlDir = "/usr/share/dict/scowl";
 
     fs::path file = dataDir / "server.json";

@@ -38,15 +38,21 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
-// An installed game keeps its assets in <prefix>/share/brenvik/assets beside <prefix>/bin.
-std::optional<std::filesystem::path> InstalledAssets() {
+// The content folders beside the executable. An installed game keeps its assets in
+// <prefix>/share/brenvik/assets beside <prefix>/bin; a build folder links the checkout's
+// assets as source-assets next to the game and builds the dictionary into assets/.
+std::optional<AssetRoots> AssetsBesideExecutable() {
     char* base = SDL_GetBasePath();
     if (!base) return std::nullopt;
-    std::filesystem::path assets = std::filesystem::path(base) / ".." / "share" / "brenvik" / "assets";
+    const std::filesystem::path dir(base);
     SDL_free(base);
     std::error_code ec;
-    if (!std::filesystem::exists(assets / "catalogue.json", ec)) return std::nullopt;
-    return std::filesystem::weakly_canonical(assets, ec);
+    const std::filesystem::path installed = dir / ".." / "share" / "brenvik" / "assets";
+    if (std::filesystem::exists(installed / "catalogue.json", ec))
+        return AssetRoots{std::filesystem::weakly_canonical(installed, ec)};
+    if (std::filesystem::exists(dir / "source-assets" / "catalogue.json", ec))
+        return AssetRoots{dir / "source-assets", dir / "assets"};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -147,10 +153,13 @@ int RunApp(const AppOptions& options) {
     AppPaths::SetAppVersion(BRENVIK_VERSION);
     if (!options.assetRoots.empty())
         AssetPaths::SetRoots(options.assetRoots);
-    else if (auto installed = InstalledAssets())
-        AssetPaths::SetRoots({*installed});
-    else
-        AssetPaths::SetRoots({BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS});
+    else if (auto beside = AssetsBesideExecutable())
+        AssetPaths::SetRoots(*beside);
+    else {
+        std::cerr << "brenvik: no content beside the game (neither ../share/brenvik/assets nor a"
+                     " build folder's source-assets); give --assets DIR\n";
+        return 2;
+    }
 
     SetGameSceneSeed(options.seed.value_or(options.headless ? 1u : 0u));
 

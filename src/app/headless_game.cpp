@@ -24,7 +24,10 @@ HeadlessGame::HeadlessGame(Options options) {
     std::filesystem::remove_all(dataDir_, ec);
     std::filesystem::create_directories(dataDir_, ec);
     AppPaths::SetDataDir(dataDir_);
-    if (options.roots.empty()) options.roots = {BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS};
+    if (options.roots.empty()) {
+        error_ = "no content folders given";
+        return;
+    }
     AssetPaths::SetRoots(options.roots);
     SetGameSceneSeed(options.seed);
     if (!options.online.empty() && !StartOnline(options.online)) {

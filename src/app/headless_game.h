@@ -16,7 +16,7 @@ class HeadlessGame {
   public:
     struct Options {
         std::string name = "game";  // part of the data folder's name
-        AssetRoots roots;           // empty: the shipped content and the built dictionary
+        AssetRoots roots;           // the content folders, in order (see AssetPaths)
         int width = 1080;
         int height = 1920;
         unsigned seed = 1;

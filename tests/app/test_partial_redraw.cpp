@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PartialRedraw, FramesOfADragOnTheHeaviestLevelMatchAFullRedraw) {
-    HeadlessGame game({.name = "partial-redraw"});
+    HeadlessGame game({.name = "partial-redraw", .roots = {BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS}});
     ASSERT_TRUE(game.ok()) << game.error();
     Engine* engine = &game.engine();
     engine->StepFixed();

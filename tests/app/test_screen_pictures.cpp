@@ -24,7 +24,10 @@ namespace brenvik {
 namespace {
 
 TEST(ScreenPictures, TheLevelCompleteCardSharesTheBackgroundsScreenSizedCopy) {
-    HeadlessGame game({.name = "screen-pictures", .width = 540, .height = 960});
+    HeadlessGame game({.name = "screen-pictures",
+                       .roots = {BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS},
+                       .width = 540,
+                       .height = 960});
     ASSERT_TRUE(game.ok()) << game.error();
     ScriptDriver driver(game.engine());
     RegisterGameSceneCommands(driver);
@@ -52,7 +55,10 @@ TEST(ScreenPictures, TheLevelCompleteCardSharesTheBackgroundsScreenSizedCopy) {
 }
 
 TEST(ScreenPictures, BytesAreDecodedAtTheSizeOfTheirBoxOnTheScreen) {
-    HeadlessGame game({.name = "screen-pictures", .width = 540, .height = 960});
+    HeadlessGame game({.name = "screen-pictures",
+                       .roots = {BRENVIK_SOURCE_ASSETS, BRENVIK_BUILD_ASSETS},
+                       .width = 540,
+                       .height = 960});
     ASSERT_TRUE(game.ok()) << game.error();
     // 1080x160 and 600x800 pictures; at 540x960 a canvas unit is half a pixel.
     struct Case {
