@@ -23,8 +23,8 @@ std::string ReadPicture(const fs::path& file) {
 }  // namespace
 
 fs::path DefaultAdsSeedDir() {
-    const fs::path assets = SourceAssetsBesideExecutable();
-    return assets.empty() ? fs::path() : assets / "ads";
+    const fs::path build = BuildFolderOfExecutable();
+    return build.empty() ? fs::path() : build / "source-assets" / "ads";
 }
 
 int AdsAdmin(ServerContext& ctx, const std::vector<std::string>& args) {

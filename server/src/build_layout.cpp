@@ -4,18 +4,15 @@ namespace fs = std::filesystem;
 
 namespace brenvik::server {
 
-fs::path ExecutableDir() {
+fs::path BuildFolderOfExecutable() {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-}
-
-fs::path SourceAssetsBesideExecutable() {
-    const fs::path dir = ExecutableDir();
-    if (dir.empty()) return {};
-    std::error_code ec;
-    const fs::path assets = dir / "source-assets";
-    return fs::is_directory(assets, ec) ? assets : fs::path();
+    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return {};
+    for (int up = 0; !dir.empty() && up <= 2; ++up, dir = dir.parent_path()) {
+        std::error_code missing;  // a folder without the link is no error
+        if (fs::is_directory(dir / "source-assets", missing)) return dir;
+    }
+    return {};
 }
 
 }  // namespace brenvik::server

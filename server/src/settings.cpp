@@ -194,12 +194,12 @@ ServerSettings ServerSettings::LoadOrCreate(const fs::path& dataDir, bool* creat
     s.dataDir = dataDir;
     // A development build seeds from the checkout's content and makes daily puzzles with the
     // level generator and the dictionary built beside it.
-    const fs::path assets = SourceAssetsBesideExecutable();
-    if (!assets.empty()) {
+    const fs::path build = BuildFolderOfExecutable();
+    if (!build.empty()) {
+        const fs::path assets = build / "source-assets";
         s.seedDailyDir = (assets / "daily").string();
         s.seedSpecialDir = (assets / "themed").string();
         s.dictionarySourceDir = (assets / "dictionary-src").string();
-        const fs::path build = ExecutableDir();
         std::error_code ec;
         if (fs::is_directory(build / "assets" / "dictionary", ec))
             s.dictionaryDir = (build / "assets" / "dictionary").string();
