@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace brenvik::Log {
 namespace {
@@ -50,9 +51,9 @@ Sink SetSink(Sink sink) {
     return previous;
 }
 
-void SetMinimumLevel(LogLevel level) {
+LogLevel SetMinimumLevel(LogLevel level) {
     std::lock_guard lock(LogMutex());
-    MinimumLevel() = level;
+    return std::exchange(MinimumLevel(), level);
 }
 
 }  // namespace brenvik::Log

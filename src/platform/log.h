@@ -18,8 +18,9 @@ inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 // Replaces where lines go (nullptr restores stderr). Returns the previous sink.
 using Sink = std::function<void(LogLevel, std::string_view)>;
 Sink SetSink(Sink sink);
-// Lines below this level are dropped (default Info; BRENVIK_LOG=debug lowers it).
-void SetMinimumLevel(LogLevel level);
+// Lines below this level are dropped (default Info; BRENVIK_LOG=debug lowers it). Returns the
+// previous level, so a test that quiets the log can put it back.
+LogLevel SetMinimumLevel(LogLevel level);
 }  // namespace Log
 
 }  // namespace brenvik

@@ -23,14 +23,17 @@ std::string Level(const std::string& id, const std::string& word = "act") {
 // A content folder of level files and one category listing them, started as the game does.
 struct Content {
     // Writes levels/ID.json, a playable level of that id, for each of ids.
-    explicit Content(std::initializer_list<const char*> ids) {
-        Log::SetMinimumLevel(LogLevel::Error);
+    explicit Content(std::initializer_list<const char*> ids) : quietFrom(Log::SetMinimumLevel(LogLevel::Error)) {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("brenvik-level-checks-" + std::to_string(rd()));
         fs::create_directories(dir / "levels");
         for (const char* id : ids) Write(std::string(id) + ".json", Level(id));
     }
-    ~Content() { fs::remove_all(dir); }
+    // The level goes back, or later tests in the same process that read the log see nothing.
+    ~Content() {
+        fs::remove_all(dir);
+        Log::SetMinimumLevel(quietFrom);
+    }
     void Write(const std::string& name, const std::string& text) {
         ASSERT_TRUE(WriteFileAtomic(dir / "levels" / name, text));
     }
@@ -58,6 +61,7 @@ struct Content {
     fs::path dir;
     int reads = 0;
     int readsAtStart = 0;  // files read by the start itself, not by the levels' first use
+    LogLevel quietFrom;  // the log level before this content quieted it
 };
 
 TEST(LevelCheckCache, AnUnchangedStartReadsNoLevelFileAndBuildsTheSameCatalogue) {
